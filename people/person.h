@@ -1,0 +1,68 @@
+// The person base: the record all three kinds share, the per-tick bookkeeping with
+// footprints, drawing one atlas frame and erasing it again.
+#pragma once
+
+#include "world/world.h"
+
+// Person state numbers, shared by the kinds and by the world.
+enum PersonState {
+    kStateWandering = 0,    // walking about (Shaman: choosing a target)
+    kStateIdle = 1,         // standing
+    kStateFighting = 2,     // seeking and attacking an enemy
+    kStateHeld = 3,         // held by Armageddon (Shaman: approaching a target)
+    kStatePausing = 4,      // Shaman only
+    kStateCasting = 5,      // Shaman only
+    kStatePunching = 6,     // the four ticks after a blow
+    kStateKnockedBack = 7,  // thrown back after a blow or blast
+    kStateGesturing = 8,    // standing and gesturing
+    kStateLiningUp = 9,     // walking to, or standing in, a line-up slot
+    kStateDying = 10,       // collapsing
+    kStateSpiritRising = 11,// the spirit rises off the top of the screen
+    kStateThrowing = 12,    // fire thrower only
+    kStateWalkingPath = 13, // path walker of the finale
+    kStateRecovering = 14,  // fire thrower only, after a throw
+};
+
+// Person kind numbers used by CreatePerson.
+enum PersonKind { kKindVillager = 0, kKindShaman = 1, kKindFireThrower = 2 };
+
+class CPerson {
+public:
+    CPerson(float x, float y, int tribe, WorldView* view);
+    virtual ~CPerson() = default;
+
+    virtual void Init();
+    virtual void Update();
+    virtual void Draw(int rect[4]);
+    virtual void Erase(int rect[4]);
+    virtual void JoinTribe(int newTribe);
+
+    // Marks the background under the feet; called by the base Update.
+    void LeaveFootprint();
+
+    CWorld* World() const { return view->world; }
+
+    int kind;          // 0 villager, 1 Shaman, 2 fire thrower; fixed for life
+    float x, y;        // position; the sprite is centred here, the feet about 10 px below
+    float dirX, dirY;  // facing vector
+    float vx, vy;      // displacement of the last move; vy is also the spirit's rising speed
+    float turnRate;    // radians per tick of the current wandering turn
+    float speed;       // pixels per tick along the facing
+    int wounds;        // blows and blasts taken; -1 marks a path walker
+    int dead;          // 1 = removed after this tick's Erase
+    int tribe;         // 0 unaligned, 1-4 the tribes
+    int state;         // PersonState
+    int subState;      // meaning depends on the state
+    int turnTicks;     // ticks left of a wandering turn; a path walker's path group
+    int cycle;         // 0..10, advanced every tick
+    int toggle;        // 0, 1, advanced every tick
+    int target;        // person slot, line-up slot or path point by state; -1 = none
+    int timer;         // countdown to 0, lowered every tick
+    int footprints;    // 1 = leaves footprints
+    int anim;          // animation step within the current frame set
+    int frame;         // the atlas frame the base Draw draws
+    WorldView* view;   // the world's view record; not owned
+    int drawRect[4];   // left, top, right, bottom of the last Draw
+    int eraseRect[4];  // the rectangle the next Erase restores
+    int footSide;      // +1 or -1: side of the next footprint
+};

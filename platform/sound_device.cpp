@@ -1,0 +1,8 @@
+#include "platform/sound_device.h"
+
+namespace {
+SoundDevice* gDevice = nullptr;
+}
+
+SoundDevice* GetSoundDevice() { return gDevice; }
+void SetSoundDevice(SoundDevice* device) { gDevice = device; }

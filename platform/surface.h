@@ -1,0 +1,83 @@
+// Drawing surfaces: the stand-in for GDI device contexts and bitmaps.
+// A surface is W x H pixels of 0x00BBGGRR (red in the low byte). Block copies
+// and pixel access behave as the scene expects of a memory device context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Raster operations understood by BitBlt (the GDI codes, so callers read naturally).
+enum RasterOp : uint32_t {
+    SRCCOPY = 0x00CC0020,   // destination = source
+    SRCAND = 0x008800C6,    // destination = destination AND source
+    SRCPAINT = 0x00EE0086,  // destination = destination OR source
+    BLACKNESS = 0x00000042, // destination = black; the source is ignored
+};
+
+// A changed area of a surface, left/top inclusive, right/bottom exclusive.
+struct DamageRect {
+    int left;   // first column changed
+    int top;    // first row changed
+    int right;  // first column past the change
+    int bottom; // first row past the change
+};
+
+// Optional recorder of what changed on a surface; the screen surface carries one so
+// the front end can copy only the changed pixels to the window.
+class SurfaceDamage {
+public:
+    SurfaceDamage();
+
+    void Add(int left, int top, int right, int bottom);
+    void Clear() { rects.clear(); everything = false; }
+    void MarkEverything() { everything = true; }
+
+    std::vector<DamageRect> rects; // changed areas since the last Clear, already clipped
+    bool everything;               // true when the whole surface must be copied
+};
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height);
+
+    // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface.
+    void Resize(int width, int height);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    uint32_t* Pixels() { return pixels.data(); }
+    const uint32_t* Pixels() const { return pixels.data(); }
+    uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
+    const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+
+    // 0xFFFFFFFF outside the surface, which callers read as 255 in each channel.
+    uint32_t GetPixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
+        return pixels[static_cast<size_t>(y) * width + x];
+    }
+    // Writes nothing outside the surface.
+    void SetPixel(int x, int y, uint32_t colour);
+
+    void Fill(uint32_t colour);
+
+    SurfaceDamage* damage = nullptr; // set on the screen surface only; not owned
+
+private:
+    int width = 0;                 // pixels per row
+    int height = 0;                // rows
+    std::vector<uint32_t> pixels;  // row-major, top row first
+};
+
+// Copies a w x h block from (sx, sy) of src to (x, y) of dst with the given raster
+// operation, touching only pixels that lie inside both surfaces. A null surface copies
+// nothing (a surface that failed to be made draws nothing). BLACKNESS ignores src.
+void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t rop);
+
+// Colour helpers for 0x00BBGGRR values.
+inline uint32_t MakeColour(int r, int g, int b) {
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+}
+inline int RedOf(uint32_t c) { return static_cast<int>(c & 0xFF); }
+inline int GreenOf(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+inline int BlueOf(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
