@@ -87,6 +87,9 @@ def build():
         mapped = [(X0 + (x - min(xs)) * sx, Y0 + (y - min(ys)) * sy) for x, y in stroke]
         pts = resample(catmull_rom(mapped), SPACING)
         for j, (x, y) in enumerate(pts):
+            # The curve may swing slightly past its control points; keep it in the box.
+            x = min(max(x, X0), X1)
+            y = min(max(y, Y0), Y1)
             points.append((x, y, 1 if j in (0, len(pts) - 1) else 0))
     assert len(points) <= 199
     return points
