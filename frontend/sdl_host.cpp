@@ -1,0 +1,47 @@
+#include "frontend/sdl_host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+// A pointer that drifts this far (in pixels, either way) is a user, not a nudge.
+constexpr int kMoveTolerance = 6;
+}  // namespace
+
+intptr_t PackMousePosition(int x, int y) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+SdlSaverHost::SdlSaverHost(RunMode m, uint32_t s, int bits) : mode(m), seed(s), bitsPerPixel(bits) {
+    screen.damage = &damage;
+}
+
+int64_t SdlSaverHost::Now() { return static_cast<int64_t>(SDL_GetTicks64()); }
+
+void SdlSaverHost::SetTimer(int id, int64_t milliseconds) { timers.Set(id, Now(), milliseconds); }
+
+void SdlSaverHost::SetPointerOrigin(int x, int y) {
+    haveOrigin = true;
+    pointerX = x;
+    pointerY = y;
+}
+
+intptr_t SdlSaverHost::DefScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (mode == RunMode::Embedded) return 0;
+    if (message == WM_KEYDOWN) {
+        if (mode == RunMode::FullScreen || wParam == SDLK_ESCAPE || wParam == SDLK_q) closeRequested = true;
+    } else if (mode == RunMode::FullScreen) {
+        if (message == kMsgLeftButtonDown || message == kMsgRightButtonDown || message == WM_MBUTTONDOWN) {
+            closeRequested = true;
+        } else if (message == WM_MOUSEMOVE) {
+            const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+            if (!haveOrigin) {
+                SetPointerOrigin(x, y);
+            } else if (std::abs(x - pointerX) > kMoveTolerance || std::abs(y - pointerY) > kMoveTolerance) {
+                closeRequested = true;
+            }
+        }
+    }
+    return 0;
+}

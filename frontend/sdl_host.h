@@ -1,0 +1,59 @@
+// The window system as the saver window procedure sees it on SDL2: the screen surface
+// the procedure draws on (with its damage record), the timers, the seed, and the
+// screen-saver library's default handling, which decides when input ends the saver.
+#pragma once
+
+#include <cstdint>
+
+#include "frontend/host_timers.h"
+#include "shell/command_line.h"
+#include "shell/saver_window.h"
+
+// Messages the host delivers beside those the window procedure names.
+constexpr uint32_t kMsgLeftButtonDown = 0x0201;
+constexpr uint32_t kMsgLeftButtonUp = 0x0202;
+constexpr uint32_t kMsgRightButtonDown = 0x0204;
+constexpr uint32_t kMsgRightButtonUp = 0x0205;
+constexpr uint32_t kMsgMiddleButtonUp = 0x0208;
+
+// A mouse position packed as a window message's lParam: x in the low 16 bits, y above.
+intptr_t PackMousePosition(int x, int y);
+
+class SdlSaverHost : public SaverHost {
+public:
+    SdlSaverHost(RunMode mode, uint32_t seed, int bitsPerPixel);
+
+    int ClientWidth() override { return screen.Width(); }
+    int ClientHeight() override { return screen.Height(); }
+    int BitsPerPixel() override { return bitsPerPixel; }
+    Surface* ScreenSurface() override { return &screen; }
+    void SetTimer(int id, int64_t milliseconds) override;
+    void KillTimer(int id) override { timers.Kill(id); }
+    void InvalidateAll() override { damage.MarkEverything(); }
+    // The memory surfaces are true colour and SDL converts them for the display, so an
+    // 8-bit display needs no palette of ours.
+    void RealizePalette(const unsigned char (*)[3]) override {}
+    void PostQuit() override { quitPosted = true; }
+    uint32_t RandomSeed() override { return seed; }
+    // Full screen: any key, any button or a mouse move of more than a few pixels asks
+    // to close; in a window Escape and q do; an embedded saver never closes on input.
+    intptr_t DefScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // The pointer's position when the saver started, for telling a nudge from a move.
+    void SetPointerOrigin(int x, int y);
+
+    static int64_t Now();
+
+    Surface screen;          // mirrors the window; damage records what changed on it
+    SurfaceDamage damage;    // attached to screen
+    HostTimers timers;       // the window timers
+    bool closeRequested = false; // input (or a signal) asked the saver to end
+    bool quitPosted = false;     // the window procedure posted its quit message
+
+private:
+    RunMode mode;              // Window, FullScreen or Embedded
+    uint32_t seed;             // for the random source
+    int bitsPerPixel;          // of the display
+    bool haveOrigin = false;   // pointerX/Y hold the starting position
+    int pointerX = 0, pointerY = 0; // where the pointer was at start
+};

@@ -1,0 +1,154 @@
+// What the front end copies to the window after a tick, and how it fits the desktop
+// picture to the window.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "frontend/picture_fit.h"
+#include "frontend/present_plan.h"
+
+namespace {
+bool Covers(const PresentPlan& plan, int x, int y) {
+    for (const DamageRect& r : plan.rects)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+}
+
+long long Area(const DamageRect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
+}  // namespace
+
+TEST(PresentPlan, WholeCopyOnlyWhenAskedOrMostlyChanged) {
+    SurfaceDamage d;
+    PresentPlan plan;
+    PlanPresentation(d, 640, 480, &plan);
+    EXPECT_TRUE(plan.rects.empty());
+    EXPECT_FALSE(plan.full);
+
+    d.Add(10, 10, 20, 20);
+    d.MarkEverything();
+    PlanPresentation(d, 640, 480, &plan);
+    ASSERT_TRUE(plan.full);
+    ASSERT_EQ(plan.rects.size(), 1u);
+    EXPECT_EQ(plan.pixels, 640LL * 480);
+
+    // A repaint copies the whole back buffer onto the screen: one rectangle of everything.
+    d.Clear();
+    d.Add(0, 0, 640, 480);
+    PlanPresentation(d, 640, 480, &plan);
+    EXPECT_TRUE(plan.full);
+
+    // Two thirds of the screen changed: cheaper as one copy than as many.
+    d.Clear();
+    for (int y = 0; y < 480; y += 3) d.Add(0, y, 640, y + 2);
+    PlanPresentation(d, 640, 480, &plan);
+    EXPECT_TRUE(plan.full);
+}
+
+TEST(PresentPlan, MovingSpriteIsOneCopyAndScatteredPixelsStaySmall) {
+    SurfaceDamage d;
+    // A person's erased and drawn rectangles, one pixel apart, recorded far apart in the list.
+    d.Add(100, 200, 116, 224);
+    for (int i = 0; i < 50; ++i) d.Add(300 + i * 7, 10 + i * 9, 301 + i * 7, 11 + i * 9); // darkened pixels
+    d.Add(101, 201, 117, 225);
+    PresentPlan plan;
+    PlanPresentation(d, 1024, 768, &plan);
+    EXPECT_FALSE(plan.full);
+    int spriteRects = 0;
+    for (const DamageRect& r : plan.rects)
+        if (r.left < 200) ++spriteRects;
+    EXPECT_EQ(spriteRects, 1);
+    // The pixels are 7 and 9 apart: merging any two would copy far more than they changed.
+    EXPECT_EQ(plan.rects.size(), 51u);
+    EXPECT_EQ(plan.pixels, 17LL * 25 + 50);
+}
+
+TEST(PresentPlan, RunsOfPixelsBecomeFewCopies) {
+    // A lightning bolt: a staircase of single pixels written straight onto the screen.
+    SurfaceDamage d;
+    for (int i = 0; i < 300; ++i) d.Add(400 + i / 3, 100 + i, 401 + i / 3, 101 + i);
+    PresentPlan plan;
+    PlanPresentation(d, 1024, 768, &plan);
+    EXPECT_LT(plan.rects.size(), 40u) << plan.rects.size();
+    EXPECT_LE(plan.pixels, 300LL * 4) << plan.rects.size();
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(Covers(plan, 400 + i / 3, 100 + i)) << i;
+}
+
+TEST(PresentPlan, ClipsToTheSurface) {
+    SurfaceDamage d;
+    d.Add(-20, -20, 5, 6);
+    d.Add(630, 470, 700, 500);
+    d.Add(700, 10, 720, 20); // wholly outside
+    PresentPlan plan;
+    PlanPresentation(d, 640, 480, &plan);
+    ASSERT_EQ(plan.rects.size(), 2u);
+    for (const DamageRect& r : plan.rects) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, 640);
+        EXPECT_LE(r.bottom, 480);
+    }
+    EXPECT_EQ(plan.pixels, 5LL * 6 + 10 * 10);
+}
+
+TEST(PresentPlan, RandomTicksCoverEveryChangeWithLittleOverdraw) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        SurfaceDamage d;
+        std::vector<DamageRect> in;
+        const int sprites = 50 + round * 15;
+        for (int i = 0; i < sprites; ++i) {
+            const int x = static_cast<int>(rng() % 1000), y = static_cast<int>(rng() % 740);
+            const int w = 6 + static_cast<int>(rng() % 20), h = 10 + static_cast<int>(rng() % 20);
+            in.push_back({x, y, x + w, y + h});
+            in.push_back({x + 1, y, x + w + 1, y + h});
+        }
+        for (int i = 0; i < 200; ++i) {
+            const int x = static_cast<int>(rng() % 1024), y = static_cast<int>(rng() % 768);
+            in.push_back({x, y, x + 1, y + 1});
+        }
+        for (const DamageRect& r : in) d.Add(r.left, r.top, r.right, r.bottom);
+        PresentPlan plan;
+        PlanPresentation(d, 1024, 768, &plan);
+        ASSERT_FALSE(plan.full) << round;
+        long long changed = 0;
+        for (const DamageRect& r : in) {
+            changed += Area(r);
+            ASSERT_TRUE(Covers(plan, r.left, r.top) && Covers(plan, r.right - 1, r.bottom - 1)) << round;
+        }
+        // Far fewer copies than changes, and not much more copied than was drawn.
+        EXPECT_LT(plan.rects.size(), in.size() * 3 / 4) << round;
+        EXPECT_LT(plan.pixels, changed * 3 / 2) << round;
+    }
+}
+
+TEST(FitPicture, SameSizeIsExactAndShrinkingAverages) {
+    Surface src(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) src.SetPixel(x, y, MakeColour(x * 60, y * 100, 7));
+    Surface out;
+    FitPicture(src, 4, 2, &out);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(out.GetPixel(x, y), src.GetPixel(x, y));
+
+    FitPicture(src, 2, 1, &out);
+    EXPECT_EQ(out.GetPixel(0, 0), MakeColour(30, 50, 7));   // columns 0-1, rows 0-1
+    EXPECT_EQ(out.GetPixel(1, 0), MakeColour(150, 50, 7));  // columns 2-3
+}
+
+TEST(FitPicture, KeepsTheShapeCentredOnBlack) {
+    Surface wide(200, 100);
+    wide.Fill(MakeColour(200, 180, 20));
+    Surface out;
+    FitPicture(wide, 100, 100, &out);  // 100 x 50 in the middle, black above and below
+    EXPECT_EQ(out.GetPixel(50, 10), 0u);
+    EXPECT_EQ(out.GetPixel(50, 24), 0u);
+    EXPECT_EQ(out.GetPixel(50, 25), MakeColour(200, 180, 20));
+    EXPECT_EQ(out.GetPixel(0, 74), MakeColour(200, 180, 20));
+    EXPECT_EQ(out.GetPixel(50, 75), 0u);
+
+    Surface empty;
+    FitPicture(empty, 8, 6, &out);
+    EXPECT_EQ(out.Width(), 8);
+    EXPECT_EQ(out.GetPixel(3, 3), 0u);
+}
