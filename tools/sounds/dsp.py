@@ -299,7 +299,7 @@ def dc_block(samples, sr, corner=20.0):
 
 # ----------------------------------------------------------------- levels
 
-def loudness(samples, sr, window=0.1):
+def loudness(samples, sr, window=0.2):
     """RMS of the loudest `window` of the sound after a gentle low cut, so a deep
     thud is not judged louder than it sounds."""
     weighted = filt(filt(samples, "highpass", 120.0, 0.7, sr), "peak", 2500.0, 0.8, sr, 3.0)

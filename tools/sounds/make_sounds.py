@@ -82,9 +82,10 @@ def shout(sr, rng, dur, pitch, vowels, amp, tract=1.0, breath=0.12, growl=0.0,
 def crowd(sr, rng, dur, voices):
     """Several shouts summed, each a dict of shout() arguments plus `delay`."""
     out = silence(sr, dur)
+    first = min(v.get("delay", 0.0) for v in voices)  # the cry starts at once
     for v in voices:
         v = dict(v)
-        delay = v.pop("delay", 0.0)
+        delay = v.pop("delay", 0.0) - first
         gain = v.pop("gain", 1.0)
         mix_into(out, shout(sr, rng, dur - delay, **v), int(delay * sr), gain)
     return out[: int(dur * sr)]
@@ -167,21 +168,23 @@ def attack99(sr, rng):  # the whole host's battle roar, swelling
 # ============================================================== punches
 
 def thud(sr, rng, dur=0.32, f_hi=170.0, f_lo=60.0, sweep=0.035, body_tau=0.07,
-         knock=0.5, knock_ratio=2.3, noise=0.5, noise_tau=0.012, noise_f=1800.0,
-         second=None):
+         knock=0.5, knock_ratio=2.3, noise=0.6, noise_tau=0.012, noise_f=2200.0,
+         smack=0.35, second=None):
     """A blow landing: a sine that drops from f_hi to f_lo (the body), a faster
-    overtone (the knock) and a short low-passed noise burst (the slap)."""
+    overtone (the knock), a short damped mid tone (the smack of flesh, which is what
+    small speakers actually play) and a short low-passed noise burst (the slap)."""
     n = int(dur * sr)
     fq = lambda t: f_lo + (f_hi - f_lo) * math.exp(-t / sweep)  # noqa: E731
     body = apply_env(sine_sweep(n, sr, fq), env_ad(n, sr, 0.002, body_tau))
     over = apply_env(sine_sweep(n, sr, lambda t: knock_ratio * fq(t)), env_ad(n, sr, 0.001, body_tau * 0.4))
     burst = filt(filt(white(rng, n), "lowpass", noise_f, 0.7, sr), "highpass", 150.0, 0.7, sr)
     burst = apply_env(burst, env_ad(n, sr, 0.0006, noise_tau))
-    out = [b + knock * o + noise * s for b, o, s in zip(body, over, burst)]
+    flesh = partial(n, sr, rng.uniform(420.0, 650.0), smack, rng.uniform(0.012, 0.02), attack=0.0015)
+    out = [b + knock * o + noise * s + f for b, o, s, f in zip(body, over, burst, flesh)]
     if second:
         at, g = second
         mix_into(out, scale(thud(sr, rng, dur - at, f_hi * 0.9, f_lo, sweep, body_tau * 0.8,
-                                 knock, knock_ratio, noise, noise_tau, noise_f), g), int(at * sr))
+                                 knock, knock_ratio, noise, noise_tau, noise_f, smack), g), int(at * sr))
         out = out[:n]
     return out
 
@@ -220,10 +223,10 @@ def clang(sr, rng, dur, base, bright=1.0, ring=1.0):
                                   phase=rng.uniform(0, 6.28)))
     for _ in range(9):  # the clash's bright, quickly dying cluster
         f = rng.uniform(1800.0, min(6000.0, 0.4 * sr))
-        mix_into(out, partial(n, sr, f, rng.uniform(0.05, 0.16) * bright, rng.uniform(0.02, 0.09),
+        mix_into(out, partial(n, sr, f, rng.uniform(0.04, 0.12) * bright, rng.uniform(0.02, 0.08),
                               phase=rng.uniform(0, 6.28)))
     hiss = filt(white(rng, n), "bandpass", 4200.0, 1.2, sr)
-    mix_into(out, apply_env(hiss, env_ad(n, sr, 0.0005, 0.006)), 0, 0.6 * bright)
+    mix_into(out, apply_env(hiss, env_ad(n, sr, 0.0005, 0.006)), 0, 0.45 * bright)
     return out
 
 
@@ -269,7 +272,7 @@ def swords5(sr, rng):  # a heavy blow on a heavy blade
 
 # ============================================================== war drums
 
-def drum(sr, rng, dur, f_hi, f_lo, tau, beater=0.35, beater_f=900.0, modes=0.35):
+def drum(sr, rng, dur, f_hi, f_lo, tau, beater=0.45, beater_f=1200.0, modes=0.5):
     """A skin drum: fundamental with a fast pitch drop, a few circular-membrane
     overtones that die quickly, and a soft beater thump."""
     n = int(dur * sr)
@@ -393,7 +396,7 @@ def firecast(sr, rng):  # a fireball thrown: a roaring whoosh with crackle
         t = i / sr
         rate = 90.0 * max(0.0, 1.0 - t / 0.9)
         x = rng.uniform(-1.0, 1.0) if rng.random() < rate / sr else 0.0
-        crackle[i] = pop.step(x * 6.0)
+        crackle[i] = pop.step(x * 6.0 * (1.0 - 0.7 * t / dur))  # late pops are embers: softer
     return [1.3 * a + 0.5 * b + c for a, b, c in zip(roar, fwoom, crackle)]
 
 
@@ -413,6 +416,7 @@ def lightning(sr, rng):  # the bolt's crack and sizzle, then the rolling thunder
         b = max(0.0, 0.3 + bursts[i])
         rate = 2500.0 * math.exp(-t / 0.12) + 1400.0 * b * b * math.exp(-t / 0.45)
         x = rng.uniform(-1.0, 1.0) * (1.0 + 3.0 * rng.random()) if rng.random() < rate / sr else 0.0
+        x *= 0.3 + 0.7 * math.exp(-t / 0.6)  # stray sparks after the strike are softer
         sizzle[i] = spark.step(x) + 0.7 * spark2.step(x)
     mix_into(out, sizzle, 0, 0.9)
     # Thunder: deep noise rolling in bumps, arriving just after the crack.
