@@ -2,7 +2,9 @@
 """Synthesises Vandrel's 28 sound effects into resources/sounds/ as mono 8-bit
 unsigned PCM WAVE files.
 
-    python3 tools/sounds/make_sounds.py [OUTPUT_DIR]
+    python3 tools/sounds/make_sounds.py [OUTPUT_DIR [NAME ...]]
+
+With names (e.g. WAV_PUNCH1) only those sounds are rebuilt.
 
 Standard library only; every sound has its own fixed random seed, so a run
 rebuilds the same bytes. Each sound is drawn at its own sample rate, levelled to a
