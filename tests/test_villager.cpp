@@ -45,7 +45,7 @@ public:
     }
     ~SoundRecorder() override { SetSoundDevice(nullptr); }
 
-    // The bank can be told apart only when every sound has its own image.
+    // Sounds can be told apart only when every one has its own image.
     bool Available() const {
         for (int i = 0; i < kSoundCount; ++i) {
             if (!world_->soundData[i]) return false;
@@ -366,6 +366,7 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         VillagerScene s;
         CWorld* w = s.World();
         SoundRecorder sounds(w);
+        ASSERT_TRUE(sounds.Available());
         for (int t = 0; t < 5; ++t) w->tribeCounts[t] = c.counts[t];
         CVillager* leader = s.PutStanding(0, 100, 100, 1, 0);
         leader->cycle = 10;
@@ -413,33 +414,15 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         EXPECT_EQ(s.Flag(1, 60), 1);
         EXPECT_EQ(s.Flag(1, 61), 1);
 
-        if (sounds.Available()) {
-            ASSERT_EQ(sounds.played.size(), 1u);
-            if (c.greatWarCry) {
-                EXPECT_EQ(sounds.played[0], 6);
-            } else {
-                EXPECT_GE(sounds.played[0], 3);
-                EXPECT_LE(sounds.played[0], 5);
-            }
+        // The war cry.
+        ASSERT_EQ(sounds.played.size(), 1u);
+        if (c.greatWarCry) {
+            EXPECT_EQ(sounds.played[0], 6);
+        } else {
+            EXPECT_GE(sounds.played[0], 3);
+            EXPECT_LE(sounds.played[0], 5);
         }
     }
-}
-
-TEST(VillagerRaid, WarCryIsHeard) {
-    VillagerScene s;
-    SoundRecorder sounds(s.World());
-    if (!sounds.Available()) GTEST_SKIP() << "the sound bank holds no distinct sounds in this build";
-    s.World()->tribeCounts[1] = 1;
-    s.World()->tribeCounts[2] = 5;
-    CVillager* leader = s.PutStanding(0, 100, 100, 1, 0);
-    leader->cycle = 10;
-    for (int i = 0; i < 10; ++i) s.Put(100 + i, 300.0f + 20 * i, 500, 2);
-    SeedSoThat(RaidDrawWins);
-    leader->Update();
-    ASSERT_EQ(leader->state, kStateFighting);
-    ASSERT_EQ(sounds.played.size(), 1u);
-    EXPECT_GE(sounds.played[0], 3);
-    EXPECT_LE(sounds.played[0], 5);
 }
 
 // ---- Fights ----
@@ -744,6 +727,7 @@ TEST(VillagerJoinTribe, SwirlAndThirtySparksInTheTribesColour) {
     VillagerScene s;
     CWorld* w = s.World();
     SoundRecorder sounds(w);
+    ASSERT_TRUE(sounds.Available());
     CVillager* p = s.Put(12, 400, 300, 0, kStateWandering);
     p->target = 77;
     p->speed = 2;
@@ -775,9 +759,7 @@ TEST(VillagerJoinTribe, SwirlAndThirtySparksInTheTribesColour) {
     }
     EXPECT_EQ(swirls, 1);
     EXPECT_EQ(sparks, 30);
-    if (sounds.Available()) {
-        EXPECT_EQ(sounds.played, std::vector<int>{8});
-    }
+    EXPECT_EQ(sounds.played, std::vector<int>{8});
 }
 
 // ---- Sprite frames ----
@@ -879,7 +861,7 @@ TEST(VillagerFrames, AnimationSequences) {
 
 // ---- A villager-only scene over many ticks ----
 
-TEST(VillagerScene, LongRunKeepsLineUpFlagsAndPositionsSound) {
+TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
     VillagerScene s;
     CWorld* w = s.World();
     s.f.settings.darkenAmount = 0;
