@@ -334,7 +334,7 @@ TEST(ShamanApproach, LostOrConvertedTargetSendsItIdle) {
             delete s.f.world->people[prey];
             s.f.world->people[prey] = nullptr;
         }
-        s.f.Person(0)->state = kStateHeld;
+        sh->state = kStateHeld;
         if (!c.deletePrey) s.f.Person(prey)->tribe = c.preyTribe;
         sh->target = c.target == -2 ? prey : c.target;
         sh->speed = 2.0f;
@@ -656,7 +656,7 @@ TEST(ShamanArmageddon, FightPosesTimerAndCasts) {
     float sx, sy, fx, fy;
     CShaman::Station(s.World().view, 1, &sx, &sy, &fx, &fy);
     CShaman* sh = s.AddShaman(sx, sy, 1);
-    CShaman* rival = s.AddShaman(774, 220, 2);
+    s.AddShaman(774, 220, 2);  // the one rival
     Face(sh, fx, fy);
     s.World().armageddonState = 2;
     sh->timer = 40;
@@ -693,7 +693,6 @@ TEST(ShamanArmageddon, FightPosesTimerAndCasts) {
         EXPECT_GE(w, 40);
         EXPECT_LE(w, 70);
     }
-    (void)rival;
 }
 
 TEST(ShamanArmageddon, DuelSpellValues) {
