@@ -3,6 +3,7 @@
 // and pixel access behave as the scene expects of a memory device context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

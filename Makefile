@@ -1,0 +1,37 @@
+# Convenience targets; everything is CMake underneath.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+
+.PHONY: deps build run test test-sanitize bench install clean
+
+deps:
+	./scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+# Builds and runs the saver in a window (Escape or q closes it).
+run: build
+	./$(BUILD)/frontend/vandrel
+
+# Builds and runs every test.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_BENCH=OFF
+	cmake --build build-sanitize -j$(JOBS) --target vandrel_tests
+	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
+
+# Tick cost and presented bytes per scene and size, then the peak memory of a headless run.
+bench: build
+	./$(BUILD)/bench/vandrel_bench
+	./$(BUILD)/bench/vandrel_peak_memory 1920 1080 6000
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-sanitize

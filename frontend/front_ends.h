@@ -1,0 +1,16 @@
+// Entry points of the program's front ends; main() picks one by the command line.
+#pragma once
+
+#include <string>
+
+#include "platform/surface.h"
+#include "shell/command_line.h"
+
+int RunHeadless(const CommandLine& cl);
+int RunSaverWindow(const CommandLine& cl);   // Window, FullScreen and Embedded modes
+int RunConfigDialog(const CommandLine& cl);
+
+// Picture files, through SDL2_image. LoadPicture scales the picture to fit w x h
+// (keeping its shape, centred on black); both return false with a message in error.
+bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error);
+bool SavePng(const Surface& surface, const std::string& path, std::string* error);

@@ -1,0 +1,97 @@
+#include "platform/settings_store.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+const char kGroup[] = "Vandrel Screensaver";
+std::string gOverride;
+}  // namespace
+
+void SetSettingsFileOverride(const std::string& path) { gOverride = path; }
+
+std::string SettingsFilePath() {
+    if (!gOverride.empty()) return gOverride;
+    gchar* p = g_build_filename(g_get_user_config_dir(), "vandrel", "settings.ini", nullptr);
+    std::string result = p;
+    g_free(p);
+    return result;
+}
+
+SettingsKey::SettingsKey() : keyFile(nullptr), open(false), dirty(false) {}
+
+SettingsKey::~SettingsKey() {
+    if (open) Close();
+}
+
+bool SettingsKey::Open(bool create) {
+    path = SettingsFilePath();
+    const bool exists = g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR);
+    if (!exists) {
+        if (!create) return false;
+        gchar* dir = g_path_get_dirname(path.c_str());
+        const int made = g_mkdir_with_parents(dir, 0700);
+        g_free(dir);
+        if (made != 0) return false;
+        // Creating the key makes the file, so the saver's first run leaves it behind.
+        GError* error = nullptr;
+        if (!g_file_set_contents(path.c_str(), "", 0, &error)) {
+            g_clear_error(&error);
+            return false;
+        }
+    }
+    keyFile = g_key_file_new();
+    GError* error = nullptr;
+    if (!g_key_file_load_from_file(keyFile, path.c_str(), G_KEY_FILE_KEEP_COMMENTS, &error)) {
+        // An unreadable or garbled file holds no values; they take their defaults.
+        g_clear_error(&error);
+    }
+    open = true;
+    dirty = false;
+    return true;
+}
+
+bool SettingsKey::QueryValue(const char* name, int32_t* value) const {
+    if (!open) return false;
+    gchar* text = g_key_file_get_value(keyFile, kGroup, name, nullptr);
+    if (!text) return false;
+    const char* start = text;
+    while (*start == ' ' || *start == '\t') ++start;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(start, &end, 10);
+    bool ok = end != start && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
+    if (ok) {
+        while (*end == ' ' || *end == '\t') ++end;
+        ok = *end == '\0';
+    }
+    g_free(text);
+    if (ok) *value = static_cast<int32_t>(v);
+    return ok;
+}
+
+void SettingsKey::SetValue(const char* name, int32_t value) {
+    if (!open) return;
+    g_key_file_set_int64(keyFile, kGroup, name, value);
+    dirty = true;
+}
+
+bool SettingsKey::Close() {
+    if (!open) return true;
+    bool ok = true;
+    if (dirty) {
+        // g_key_file_save_to_file writes a temporary file and renames it over the old one.
+        GError* error = nullptr;
+        ok = g_key_file_save_to_file(keyFile, path.c_str(), &error);
+        g_clear_error(&error);
+    }
+    g_key_file_free(keyFile);
+    keyFile = nullptr;
+    open = false;
+    dirty = false;
+    return ok;
+}

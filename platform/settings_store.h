@@ -1,0 +1,39 @@
+// The stand-in for the registry key that holds the settings: the group
+// [Vandrel Screensaver] of ${XDG_CONFIG_HOME:-$HOME/.config}/vandrel/settings.ini,
+// read and written with GLib's key files. Values are decimal signed 32-bit integers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Uses this file instead of the per-user one (the --settings option). Empty = default.
+void SetSettingsFileOverride(const std::string& path);
+std::string SettingsFilePath();
+
+class SettingsKey {
+public:
+    SettingsKey();
+    ~SettingsKey();
+    SettingsKey(const SettingsKey&) = delete;
+    SettingsKey& operator=(const SettingsKey&) = delete;
+
+    // Opens the key. With create, a missing folder or file is made (an empty file);
+    // without it, a missing file means the key does not exist. Returns false on failure.
+    bool Open(bool create);
+    bool IsOpen() const { return open; }
+
+    // False when the value is missing or is not a decimal 32-bit integer.
+    bool QueryValue(const char* name, int32_t* value) const;
+    // Sets the value; the file is written when the key is closed.
+    void SetValue(const char* name, int32_t value);
+
+    // Writes pending values (atomically: a temporary file, then a rename) and closes.
+    // Returns false when the write failed.
+    bool Close();
+
+private:
+    struct _GKeyFile* keyFile; // the file's contents while open
+    std::string path;          // the settings file
+    bool open;                 // Open succeeded and Close has not run
+    bool dirty;                // values were set since opening
+};

@@ -1,0 +1,36 @@
+// The program's command line. Both -option and --option are accepted (XScreenSaver 5
+// passes one dash, 6 two).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class RunMode {
+    Window,     // an ordinary window
+    FullScreen, // the saver proper, closing on input
+    Embedded,   // draws into an existing X11 window (--window-id, --root, XSCREENSAVER_WINDOW)
+    Config,     // the configuration dialog
+    Headless,   // in memory, without a display
+    Help,
+    Version,
+};
+
+struct CommandLine {
+    RunMode mode = RunMode::Window;  // what to do
+    std::string settingsFile;        // --settings FILE; empty = the per-user file
+    std::string backdrop;            // --backdrop IMAGE; empty = the desktop
+    bool haveSeed = false;           // --seed given
+    uint32_t seed = 0;               // --seed S
+    uint64_t windowId = 0;           // --window-id ID (0 with --root: the XSCREENSAVER_WINDOW or root window)
+    bool root = false;               // --root
+    int width = 0, height = 0;       // --size WxH (headless)
+    long long ticks = 0;             // --ticks N (headless)
+    std::string snapshot;            // --snapshot OUT.png (headless)
+    std::string trace;               // --trace OUT.jsonl (headless)
+};
+
+// Parses argv. On a bad argument returns false and sets error to a one-line message.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
+
+// The --help text.
+const char* UsageText();

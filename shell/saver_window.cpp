@@ -1,0 +1,130 @@
+#include "shell/saver_window.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/resources.h"
+#include "shell/settings.h"
+#include "world/geometry.h"
+
+SaverWindow::SaverWindow(SaverHost* h) : host(h) {}
+
+SaverWindow::~SaverWindow() {
+    if (world) OnDestroy();
+}
+
+intptr_t SaverWindow::ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case WM_CREATE:
+        OnCreate();
+        break;
+    case WM_TIMER:
+        OnTimer(wParam);
+        break;
+    case WM_DESTROY:
+        OnDestroy();
+        break;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+        if (hasPalette && world) host->RealizePalette(world->palette);
+        host->InvalidateAll();
+        CopyBackBufferToScreen();
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        break;
+    default:
+        // Input goes straight on; anything else (paint, erase, cursor) repaints first.
+        if (message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK) break;
+        if (surfacesReady) CopyBackBufferToScreen();
+        break;
+    }
+    return host->DefScreenSaverProc(message, wParam, lParam);
+}
+
+// Timer lengths in milliseconds, kept positive and free of overflow for any stored value.
+static int64_t ArmageddonMilliseconds(int32_t seconds) { return std::max<int64_t>(1, static_cast<int64_t>(seconds) * 1000); }
+
+void SaverWindow::ArmArmageddonTimer() {
+    host->SetTimer(kArmageddonTimerId, ArmageddonMilliseconds(settings.armageddonTime));
+    armageddonArmed = true;
+}
+
+void SaverWindow::OnCreate() {
+    LoadSettings(&settings);
+    host->SetTimer(kFrameTimerId, kFrameMilliseconds);
+    ArmArmageddonTimer();
+    SeedRandom(host->RandomSeed());
+    const int W = host->ClientWidth(), H = host->ClientHeight();
+    if (W <= 320) ApplyPreviewOverrides(&settings);
+
+    screen = host->ScreenSurface();
+    world.reset(new (std::nothrow) CWorld(W, H, &settings));
+    if (!world) return; // without a world there is nothing to drive; every message is passed on
+    world->InitSpriteAtlas();
+
+    // Every memory surface is true colour here; an 8-bit display only changes how
+    // sprites are drawn and which palette the window realises.
+    const bool indexed = host->BitsPerPixel() == 8;
+    world->view.indexedColour = indexed ? 1 : 0;
+    if (indexed) ApplyIndexedColourOverrides(&settings);
+    backBuffer.Resize(W, H);
+    background.Resize(W, H);
+    savedBackground.Resize(W, H);
+    desktop.Resize(W, H);
+    LoadBitmapResource("IDB_ZUROVAZE", &sheet);
+    LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);
+    LoadBitmapResource("IDB_PLINTH2", &plinth);
+    if (indexed) {
+        host->RealizePalette(world->palette);
+        hasPalette = true;
+    }
+
+    if (settings.blackenScreen == 1) {
+        BitBlt(&background, 0, 0, W, H, nullptr, 0, 0, BLACKNESS);
+        BitBlt(screen, 0, 0, W, H, &background, 0, 0, SRCCOPY);
+    } else {
+        BitBlt(&background, 0, 0, W, H, screen, 0, 0, SRCCOPY);
+    }
+    BitBlt(&backBuffer, 0, 0, W, H, screen, 0, 0, SRCCOPY);
+    BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
+
+    world->SetScreenDC(screen);
+    world->SetBackgroundDC(&background);
+    world->SetBackBufferDC(&backBuffer);
+    world->SetSheetDC(&sheet);
+    world->SetMaskDC(&mask);
+    world->SetSaveDC(&savedBackground);
+    world->SetPlinthDC(&plinth);
+    world->SetDesktopDC(&desktop);
+    world->LoadSounds(nullptr);
+    surfacesReady = true;
+}
+
+void SaverWindow::OnTimer(uintptr_t id) {
+    if (!world) return;
+    if (id == kArmageddonTimerId) {
+        world->StartArmageddon();
+        host->KillTimer(kArmageddonTimerId);
+        armageddonArmed = false;
+        return;
+    }
+    world->Tick();
+    if (!armageddonArmed && world->armageddonState == 0) ArmArmageddonTimer();
+}
+
+void SaverWindow::OnDestroy() {
+    hasPalette = false;
+    for (Surface* s : {&background, &backBuffer, &sheet, &mask, &savedBackground, &plinth, &desktop}) s->Resize(0, 0);
+    world.reset();
+    host->KillTimer(kFrameTimerId);
+    host->KillTimer(kArmageddonTimerId);
+    armageddonArmed = false;
+    surfacesReady = false;
+    host->PostQuit();
+}
+
+void SaverWindow::CopyBackBufferToScreen() {
+    if (!screen) return;
+    BitBlt(screen, 0, 0, backBuffer.Width(), backBuffer.Height(), &backBuffer, 0, 0, SRCCOPY);
+}

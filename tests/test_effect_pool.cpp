@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "effects/projectile.h"
+#include "scene_fixture.h"
+
+namespace {
+void FillPool(SceneFixture& f, int kind) {
+    for (int i = 0; i < kMaxEffects; ++i) ASSERT_EQ(f.world->CreateEffect(kind, 100, 100, 0, 0, 1, 0), i);
+}
+}  // namespace
+
+TEST(EffectPool, RoundRobinAndWrap) {
+    SceneFixture f(640, 480);
+    f.Clear();
+    CWorld& w = *f.world;
+    EXPECT_EQ(w.CreateEffect(3, 1, 1, 0, 0, 1, 0), 0);
+    EXPECT_EQ(w.CreateEffect(3, 1, 1, 0, 0, 1, 0), 1);
+    delete w.effects[0];
+    w.effects[0] = nullptr;
+    w.effectCursor = 399;
+    EXPECT_EQ(w.CreateEffect(2, 1, 1, 0, 0, 0, 0), 399);
+    EXPECT_EQ(w.effectCursor, 400);
+    EXPECT_EQ(w.CreateEffect(2, 1, 1, 0, 0, 0, 0), 0);  // 400 reads as 0
+    // A kind without a class still uses up the slot number it was given.
+    EXPECT_EQ(w.CreateEffect(5, 1, 1, 0, 0, 0, 0), 2);
+    EXPECT_EQ(w.effects[2], nullptr);
+    EXPECT_EQ(w.effectCursor, 3);
+}
+
+TEST(EffectPool, FullPoolOfSparks) {
+    SceneFixture f(640, 480);
+    f.Clear();
+    CWorld& w = *f.world;
+    FillPool(f, 3);
+    w.effectCursor = 17;
+    w.dirtyCount = 0;
+    EXPECT_EQ(w.CreateEffect(3, 1, 1, 0, 0, 1, 0), -1);  // decoration cannot displace decoration
+    EXPECT_EQ(w.effectCursor, 17);
+    EXPECT_EQ(w.dirtyCount, 0);
+    EXPECT_EQ(w.CreateEffect(6, 1, 1, 0, 0, 1, 0), 17);  // a fireball retires the spark at the cursor
+    EXPECT_EQ(w.effects[17]->kind, 6);
+    EXPECT_EQ(w.dirtyCount, 1);                          // the spark's erased rectangle
+    EXPECT_EQ(w.effectCursor, 18);
+}
+
+TEST(EffectPool, RecyclingTakesFirstSlotInProbeOrder) {
+    SceneFixture f(640, 480);
+    f.Clear();
+    CWorld& w = *f.world;
+    w.CreateEffect(2, 1, 1, 0, 0, 0, 0);  // slot 0: sparkle, never recycled
+    w.CreateEffect(4, 1, 1, 0, 0, 0, 0);  // slot 1: glow puff, recyclable
+    w.effectCursor = 0;
+    EXPECT_EQ(w.CreateEffect(0, 1, 1, 0, 0, 1, 0), 1);  // the puff's slot, though slot 2 is empty
+    EXPECT_EQ(w.effects[1]->kind, 0);
+    w.effectCursor = 0;
+    EXPECT_EQ(w.CreateEffect(1, 1, 1, 0, 0, 1, 0), 2);  // a mote may not recycle: the first empty slot
+}
+
+TEST(DirtyRects, RejectionAndRecords) {
+    SceneFixture f(640, 480);
+    CWorld& w = *f.world;
+    w.dirtyCount = 0;
+    EXPECT_EQ(w.MarkDirty(10, 10, 5, 20), -1);     // right < left
+    EXPECT_EQ(w.MarkDirty(-50, -50, -1, 10), -1);  // right < 0
+    EXPECT_EQ(w.MarkDirty(0, 481, 5, 490), -1);    // top > H
+    EXPECT_EQ(w.MarkDirty(640, 0, 645, 5), 0);     // touching the right edge is accepted
+    EXPECT_EQ(w.dirtyRects[0].width, 5);
+    EXPECT_EQ(w.MarkDirty(-3, 4, 6, 9), 1);        // recorded unclipped
+    EXPECT_EQ(w.dirtyRects[1].centreX, 1);
+    EXPECT_EQ(w.dirtyRects[1].centreY, 6);
+    EXPECT_EQ(w.MarkDirty(3, 3, 3, 3), 2);         // empty rectangles are accepted
+}
+
+TEST(DirtyRects, The799Limit) {
+    SceneFixture f(640, 480);
+    CWorld& w = *f.world;
+    w.dirtyCount = 0;
+    for (int i = 0; i < 798; ++i) w.MarkDirty(0, 0, 1, 1);
+    EXPECT_EQ(w.MarkDirty(1, 1, 2, 2), 798);   // the 799th lands in record 798 and is presented
+    EXPECT_EQ(w.MarkDirty(5, 5, 9, 9), 798);   // the 800th lands in record 799
+    EXPECT_EQ(w.MarkDirty(7, 7, 8, 8), 798);
+    EXPECT_EQ(w.dirtyCount, 799);
+    EXPECT_EQ(w.dirtyRects[799].x1, 7);
+    EXPECT_EQ(w.dirtyRects[798].x1, 1);
+}
+
+TEST(DirtyRects, PresentCopiesOnlyRecordedRectangles) {
+    SceneFixture f(64, 48);
+    CWorld& w = *f.world;
+    f.backBuffer.Fill(0x123456);
+    f.screen.Fill(0);
+    w.dirtyCount = 0;
+    w.MarkDirty(-2, -2, 3, 3);  // clipped by the copy, not by the record
+    w.MarkDirty(60, 40, 70, 50);
+    w.PresentDirty();
+    EXPECT_EQ(f.screen.GetPixel(0, 0), 0x123456u);
+    EXPECT_EQ(f.screen.GetPixel(2, 2), 0x123456u);
+    EXPECT_EQ(f.screen.GetPixel(3, 3), 0u);
+    EXPECT_EQ(f.screen.GetPixel(63, 47), 0x123456u);
+    EXPECT_EQ(f.screen.GetPixel(30, 30), 0u);
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "world/geometry.h"
+
+namespace {
+// Seeds the generator so that the next Rand15() returns the wanted value.
+void SeedForNext(int wanted) {
+    for (uint32_t s = 0;; ++s) {
+        SeedRandom(s);
+        if (Rand15() == wanted) {
+            SeedRandom(s);
+            return;
+        }
+    }
+}
+}  // namespace
+
+TEST(Random, SequenceAfterSeedingWithOne) {
+    SeedRandom(1);
+    EXPECT_EQ(Rand15(), 41);
+    EXPECT_EQ(Rand15(), 18467);
+    EXPECT_EQ(Rand15(), 6334);
+}
+
+TEST(Random, ScalingAtTheExtremes) {
+    struct Case {
+        int draw;
+        int n;
+        int expectInt;
+        float expectFloatMinus15; // RandomFloat(30) - 15 for n = 30
+    };
+    const Case cases[] = {{32767, 4, 4, 15.0f}, {32766, 4, 3, 0}, {0, 4, 0, -15.0f}};
+    for (const Case& c : cases) {
+        SeedForNext(c.draw);
+        EXPECT_EQ(RandomInt(c.n), c.expectInt) << c.draw;
+        if (c.draw != 32766) {
+            SeedForNext(c.draw);
+            EXPECT_EQ(RandomFloat(30) - 15, c.expectFloatMinus15) << c.draw;
+        }
+    }
+    SeedRandom(7);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(RandomInt(0), 0);
+}
+
+TEST(Geometry, RotateVector) {
+    float x = 3, y = -2;
+    RotateVector(x, y, 0);
+    EXPECT_FLOAT_EQ(x, 3);
+    EXPECT_FLOAT_EQ(y, -2);
+    x = 1, y = 0;
+    RotateVector(x, y, 1.5707963f);
+    EXPECT_NEAR(x, 0, 1e-6);
+    EXPECT_NEAR(y, 1, 1e-6);  // clockwise on a y-down screen
+}
+
+TEST(Geometry, HeadingDegrees) {
+    struct Case {
+        float x, y;
+        double heading;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1e-9},         {1, 0, 90.00008, 1e-4}, {0, -1, 180, 1e-9},
+        {-1, -1, -134.99996, 1e-4}, {-1, 0, -90.00008, 1e-4}, {0, 0, 0, 0},  // zero vector: 0, never NaN
+    };
+    for (const Case& c : cases) EXPECT_NEAR(HeadingDegrees(c.x, c.y), c.heading, c.tolerance) << c.x << "," << c.y;
+}
+
+TEST(Geometry, HeadingDifference) {
+    EXPECT_NEAR(HeadingDifference(1, 1, 1, 1), -180, 1e-9);
+    EXPECT_NEAR(HeadingDifference(1, 1, -1, -1), 0, 1e-9);
+    // A zero offset (standing on the goal) gives a finite result.
+    EXPECT_TRUE(std::isfinite(HeadingDifference(0, 0, 0.6f, 0.8f)));
+    EXPECT_TRUE(std::isfinite(HeadingDifference(0, 0, 0, 0)));
+}
+
+TEST(Geometry, DirectionSectorBounds) {
+    struct Case {
+        double h;
+        int sector;
+    };
+    const Case cases[] = {{22.5, 0},   {22.6, 1},    {0, 0},      {67.5, 1},     {90, 2},  {112.6, 3},
+                          {180, 4},    {-180, 4},    {-157.5, 4}, {-157.4, 5},   {-90, 6}, {-67.5, 6},
+                          {-67.4, 7},  {-22.5, 7},   {-22.4, 0},  {157.6, 4}};
+    for (const Case& c : cases) EXPECT_EQ(DirectionSector(c.h), c.sector) << c.h;
+}

@@ -1,0 +1,243 @@
+#include <new>
+
+#include "effects/projectile.h"
+#include "people/person.h"
+#include "people/villager.h"
+#include "world/finale_path.h"
+#include "world/geometry.h"
+#include "world/world.h"
+
+namespace {
+// Sounds the sequence plays.
+constexpr int kSoundAttack99 = 6;
+constexpr int kSoundWarLoop = 24;
+constexpr int kSoundSiteSpell = 25;
+constexpr int kSoundSwirl = 27;
+}  // namespace
+
+void CWorld::StartArmageddon() {
+    if (armageddonState != 0) return;
+    round11 = round11 + 1;
+    if (round11 > 10) round11 = 0;
+    round61 = round61 + 1;
+    if (round61 > 60) round61 = 0;
+    armageddonState = 1;
+    armageddonCounter = 0;
+    for (int& n : lineUpNext) n = 0;
+    for (CPerson* p : people) {
+        if (!p) continue;
+        if (p->tribe == 0) {
+            p->tribe = 1 + RandomInt(4);
+            if (p->tribe == 5) p->tribe = 4;
+        }
+        if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) {
+            p->state = kStateHeld;
+            p->vx = p->vy = 0;
+        } else {
+            p->state = kStateLiningUp;
+            p->subState = 4;
+            p->vx = p->vy = 0;
+            p->speed = 0;
+        }
+    }
+}
+
+void CWorld::LineUpMove(CPerson* p) {
+    if (tick11 == 1) PlaySoundEffect(kSoundSiteSpell);
+    float sx = p->x, sy = p->y;
+    int t = 0;
+    for (int n = 0; n < 10; ++n) {
+        const float a = RandomFloat(30) - 15;
+        const float b = RandomFloat(30) - 15;
+        CreateEffect(kEffectSpark, p->x + a, p->y + b, a * 0.05f, b * 0.05f, p->tribe, 0);
+        if (p->tribe < 1) p->tribe = 1;
+        // A tribe above 4 never reaches the line-up (the trigger assigns 1-4); keep the index valid.
+        t = p->tribe > 4 ? 3 : p->tribe - 1;
+        if (lineUpNext[t] < 0) lineUpNext[t] = 0;
+        if (lineUpNext[t] > kSlotTableSize - 1) lineUpNext[t] = kSlotTableSize - 1;
+        sx = lineUp[t].x[lineUpNext[t]];
+        sy = lineUp[t].y[lineUpNext[t]];
+        CreateEffect(kEffectGlowPuff, sx + a * 0.25f, sy + b * 0.5f, a * 0.05f, b * 0.05f, 0, 0);
+    }
+    p->x = sx;
+    p->y = sy;
+    p->target = lineUpNext[t];
+    p->state = kStateLiningUp;
+    p->subState = 4;
+    p->speed = 0;
+    lineUpNext[t] = lineUpNext[t] + 1;
+}
+
+void CWorld::ArmageddonStep() {
+    switch (armageddonState) {
+    case 1:
+        armageddonCounter = armageddonCounter + 1;
+        if (armageddonCounter > 200) {
+            armageddonState = 2;
+            armageddonCounter = 0;
+            PlaySoundEffect(kSoundAttack99);
+        }
+        break;
+
+    case 2: {
+        PlaySoundEffect(kSoundWarLoop);
+        int alive = 4;
+        for (int t = 1; t <= 4; ++t) {
+            const int c = tribeCounts[t];
+            if (c == 0) {
+                alive = alive - 1;
+            } else if (c == 1) {
+                // The tribe's last stand: its Shaman vanishes in a swirl of light.
+                PlaySoundEffect(kSoundSwirl);
+                for (CPerson* p : people) {
+                    if (!p || p->kind != kKindShaman || p->tribe != t) continue;
+                    p->dead = 1;
+                    for (int n = 0; n < 10; ++n) {
+                        const float a = static_cast<float>(RandomInt(30) - 15);
+                        const float b = static_cast<float>(RandomInt(30) - 15);
+                        CreateEffect(kEffectArmageddonSwirl, p->x, p->y, a * 0.2f, b * 0.2f, 0, 0);
+                        const float c2 = static_cast<float>(RandomInt(10) - 5);
+                        const float d2 = static_cast<float>(RandomInt(10) - 5);
+                        CreateEffect(kEffectGlowPuff, p->x + c2, p->y + d2, c2 * 0.05f, d2 * 0.05f, 0, 0);
+                    }
+                }
+            }
+        }
+        if (alive > 1) break;
+        if (alive == 1 && round11 == 1) {
+            BeginFinale();
+        } else {
+            armageddonState = 5;
+            armageddonCounter = 2;
+            pathFinished = 0;
+        }
+        break;
+    }
+
+    case 3: {
+        // The finale ends once every walker placed has finished; should a walker be
+        // diverted from the path, it also ends when nobody walks the path any more.
+        bool walking = false;
+        for (const CPerson* p : people)
+            if (p && p->state == kStateWalkingPath) walking = true;
+        if (pathFinished >= pathWalkersPlaced || !walking) armageddonCounter = armageddonCounter - 1;
+        if (tick51 == 0 && armageddonCounter > 0) PlaySoundEffect(4 + RandomInt(2));
+        if (armageddonCounter < 1) {
+            armageddonState = 4;
+            pathFinished = 0;
+            armageddonCounter = 10;
+            PlaySoundEffect(3 + RandomInt(3));
+            for (CPerson* p : people) {
+                if (!p || p->wounds != -1) continue;
+                p->state = kStateWalkingPath;
+                p->subState = 0;
+                p->turnTicks = 0;
+            }
+        }
+        break;
+    }
+
+    case 4:
+        BitBlt(view.background, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
+        BitBlt(view.screen, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
+        armageddonState = 5;
+        break;
+
+    case 5:
+        armageddonCounter = armageddonCounter - 1;
+        if (armageddonCounter >= 1) break;
+        RestartPlay();
+        break;
+
+    default:
+        break;
+    }
+}
+
+void CWorld::BeginFinale() {
+    BitBlt(view.savedBackground, 0, 0, view.width, view.height, view.background, 0, 0, SRCCOPY);
+    int winner = 0;
+    for (int t = 0; t <= 4; ++t)
+        if (tribeCounts[t] > 1) winner = t;
+    PlaySoundEffect(kSoundSiteSpell);
+
+    int rect[4];
+    for (int i = 0; i < kMaxPeople; ++i) {
+        CPerson* p = people[i];
+        if (!p || p->kind == kKindShaman) continue;
+        for (int n = 0; n < 5; ++n) {
+            const float a = RandomFloat(30) - 15;
+            const float b = RandomFloat(30) - 15;
+            CreateEffect(kEffectGlowPuff, p->x + a, p->y + b, a * 0.05f, b * 0.05f, 0, 0);
+        }
+        p->Update();
+        p->Erase(rect);
+        MarkDirtyRect(rect);
+        delete p;
+        people[i] = nullptr;
+    }
+
+    // The walkers queue up left of the screen, 40 pixels apart, at the height of the first point.
+    int k = 0;
+    pathWalkersPlaced = 0;
+    for (int i = 0; i < kMaxPeople && k < pathCount / 2; ++i) {
+        if (people[i]) continue;
+        const float x = static_cast<float>(RandomInt(30) - 40 * k);
+        CPerson* w = new (std::nothrow) CVillager(x, path.y[0], winner, &view);
+        people[i] = w;
+        k = k + 1;
+        if (!w) continue;
+        w->dirX = w->dirY = 0.75f;
+        w->wounds = -1;
+        w->state = kStateWalkingPath;
+        w->subState = 0;
+        w->target = 0;
+        w->turnTicks = 0;
+        w->footprints = 0;
+        pathWalkersPlaced = pathWalkersPlaced + 1;
+    }
+    armageddonState = 3;
+    armageddonCounter = 40;
+    pathFinished = 0;
+}
+
+void CWorld::RestartPlay() {
+    armageddonState = 0;
+    for (SlotTable& table : lineUp)
+        for (int& f : table.flag) f = 0;
+    for (CPerson* p : people) {
+        if (!p || p->wounds == -1) continue;
+        p->state = kStateIdle;
+        p->subState = 0;
+        p->target = -1;
+        if (p->kind == kKindVillager || p->kind == kKindFireThrower) p->wounds = 5;
+    }
+    for (int t = 1; t <= 4; ++t) {
+        if (tribeCounts[t] != 0) continue;
+        float cx, cy;
+        TribeCorner(view, t, &cx, &cy);
+        CreatePerson(kKindShaman, cx, cy, t);
+        for (int n = 0; n < 10; ++n) {
+            const float a = RandomFloat(30) - 15;
+            const float b = RandomFloat(30) - 15;
+            CreateEffect(kEffectGlowPuff, cx, cy, a * 0.05f, b * 0.05f, 0, 0);
+        }
+    }
+    SpawnUnaligned();
+}
+
+void CWorld::InitPath() {
+    for (int& f : path.flag) f = 0;
+    pathCount = kFinalePathCount;
+    for (int i = 0; i < pathCount; ++i) {
+        path.x[i] = kFinalePath[i].x;
+        path.y[i] = kFinalePath[i].y;
+        path.flag[i] = kFinalePath[i].pen;
+    }
+    for (int i = 0; i < pathCount; ++i) {
+        path.x[i] = path.x[i] + (view.width / 2 - 250);
+        path.y[i] = path.y[i] + (view.height / 2 - 50);
+    }
+    path.x[pathCount] = static_cast<float>(view.width + 20);
+    path.y[pathCount] = path.y[pathCount - 1];
+}

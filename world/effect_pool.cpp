@@ -1,0 +1,89 @@
+#include <new>
+
+#include "effects/armageddon_effects.h"
+#include "effects/conversion.h"
+#include "effects/fire.h"
+#include "effects/lightning.h"
+#include "effects/projectile.h"
+#include "world/world.h"
+
+namespace {
+// Spells, fireballs, trails, ground fires and the swirl may take a decoration's slot.
+bool MayRecycle(int kind) { return kind == 0 || kind == 6 || kind == 7 || kind == 9 || kind == 11; }
+// Sparks, glow puffs, trails and flames are the decoration that can give way.
+bool IsDecoration(int kind) { return kind == 3 || kind == 4 || kind == 7 || kind == 8; }
+
+CProjectile* MakeEffect(int kind, float x, float y, float vx, float vy, int param, int target, WorldView* view) {
+    switch (kind) {
+    case 0: return new (std::nothrow) CConvertSpell(x, y, vx, vy, param, target, view);
+    case 1: return new (std::nothrow) CSwirlMote(x, y, vx, vy, param, target, view);
+    case 2: return new (std::nothrow) CSparkle(x, y, vx, vy, param, target, view);
+    case 3: return new (std::nothrow) CSpark(x, y, vx, vy, param, target, view);
+    case 4: return new (std::nothrow) CGlowPuff(x, y, vx, vy, param, target, view);
+    case 6: return new (std::nothrow) CFireball(x, y, vx, vy, param, target, view);
+    case 7: return new (std::nothrow) CFireTrail(x, y, vx, vy, param, target, view);
+    case 8: return new (std::nothrow) CFlame(x, y, vx, vy, param, target, view);
+    case 9: return new (std::nothrow) CGroundFire(x, y, vx, vy, param, target, view);
+    case 10: return new (std::nothrow) CLightning(x, y, vx, vy, param, target, view);
+    case 11: return new (std::nothrow) CArmageddonSwirl(x, y, vx, vy, param, target, view);
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+int CWorld::CreateEffect(int kind, float x, float y, float vx, float vy, int param, int target) {
+    int s = effectCursor;
+    bool found = false;
+    for (int probe = 0; probe < kMaxEffects; ++probe) {
+        if (s >= kMaxEffects) s = 0;
+        if (!effects[s] || (MayRecycle(kind) && IsDecoration(effects[s]->kind))) {
+            found = true;
+            break;
+        }
+        s = s + 1;
+    }
+    if (!found) return -1;
+
+    if (CProjectile* old = effects[s]) {
+        // Retire the decoration: its last image leaves the back buffer this tick.
+        int rect[4];
+        old->Update();
+        old->Erase(rect);
+        MarkDirtyRect(rect);
+        delete old;
+        effects[s] = nullptr;
+    }
+    effects[s] = MakeEffect(kind, x, y, vx, vy, param, target, &view);
+    effectCursor = s + 1;
+    return s;
+}
+
+int CWorld::MarkDirty(int x1, int y1, int x2, int y2) {
+    const int rect[4] = {x1, y1, x2, y2};
+    return MarkDirtyRect(rect);
+}
+
+int CWorld::MarkDirtyRect(const int rect[4]) {
+    const int left = rect[0], top = rect[1], right = rect[2], bottom = rect[3];
+    if (right < 0 || left > view.width || bottom < 0 || top > view.height) return -1;
+    // Widths are taken in 64 bits so a wild rectangle is rejected rather than overflowing.
+    if (static_cast<long long>(right) - left < 0 || static_cast<long long>(bottom) - top < 0) return -1;
+    DirtyRect& d = dirtyRects[dirtyCount];
+    d.x1 = left;
+    d.y1 = top;
+    d.x2 = right;
+    d.y2 = bottom;
+    d.width = right - left;
+    d.height = bottom - top;
+    d.centreX = static_cast<int>((static_cast<long long>(left) + right) / 2);
+    d.centreY = static_cast<int>((static_cast<long long>(top) + bottom) / 2);
+    if (dirtyCount < kMaxDirty - 1) dirtyCount += 1;
+    return dirtyCount - 1;
+}
+
+void CWorld::PresentDirty() {
+    for (int i = 0; i < dirtyCount; ++i) {
+        const DirtyRect& d = dirtyRects[i];
+        BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
+    }
+}

@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <new>
+
+#include "effects/projectile.h"
+#include "people/person.h"
+#include "people/villager.h"
+#include "world/geometry.h"
+#include "world/world.h"
+
+namespace {
+// Darkening touches at most this many pixels per tick, so a huge stored amount keeps
+// the tick bounded (the dialog's top value, 50, asks for 500).
+constexpr long long kMaxDarkenPerTick = 50000;
+}  // namespace
+
+void CWorld::Tick() {
+    tick11 = tick11 + 1;
+    tick51 = tick51 + 1;
+    dirtyCount = 0;
+    if (tick11 > 10) tick11 = 0;
+    if (tick51 > 50) tick51 = 0;
+
+    const int W = view.width, H = view.height;
+    if (fullRedraw == 1) {
+        fullRedraw = 0;
+        BitBlt(view.backBuffer, 0, 0, W, H, view.background, 0, 0, SRCCOPY);
+        MarkDirty(0, 0, W, H);
+    }
+
+    ArmageddonStep();
+
+    int rect[4];
+    for (int i = 0; i < kMaxPeople; ++i) {
+        CPerson* p = people[i];
+        if (!p) continue;
+        if (armageddonState == 1 && armageddonCounter == i && p->kind != kKindShaman) LineUpMove(p);
+        p->Update();
+        p->Erase(rect);
+        MarkDirtyRect(rect);
+        if (p->dead == 1) {
+            delete p;
+            people[i] = nullptr;
+            if (armageddonState == 0 && tribeMembers < peopleTarget) {
+                const float y = RandomFloat(H);
+                const float x = RandomFloat(W);
+                CPerson* newcomer = new (std::nothrow) CVillager(x, y, 0, &view);
+                people[i] = newcomer;
+                if (newcomer) MoveOffScreen(newcomer);
+            }
+        }
+    }
+
+    for (int j = 0; j < kMaxEffects; ++j) {
+        CProjectile* e = effects[j];
+        if (!e) continue;
+        e->Update();
+        e->Erase(rect);
+        MarkDirtyRect(rect);
+        if (e->dead == 1) {
+            delete e;
+            effects[j] = nullptr;
+        }
+    }
+
+    for (int& c : tribeCounts) c = 0;
+    tribeMembers = 0;
+    for (int i = 0; i < kMaxPeople; ++i) {
+        CPerson* p = people[i];
+        if (!p) continue;
+        p->Draw(rect);
+        MarkDirtyRect(rect);
+        if (p->tribe >= 1 && p->tribe <= 4 && p->state != kStateSpiritRising) tribeCounts[p->tribe] += 1;
+    }
+    tribeMembers = tribeCounts[0] + tribeCounts[1] + tribeCounts[2] + tribeCounts[3] + tribeCounts[4];
+
+    for (int j = 0; j < kMaxEffects; ++j) {
+        CProjectile* e = effects[j];
+        if (!e) continue;
+        e->Draw(rect);
+        MarkDirtyRect(rect);
+    }
+
+    if (frameCount == 0) InitSpriteAtlas();
+    PresentDirty();
+    Darken();
+}
+
+void CWorld::Darken() {
+    const int W = view.width, H = view.height;
+    Surface* bg = view.background;
+    for (long long k = 0; k < std::min(static_cast<long long>(settings->darkenAmount) * 10, kMaxDarkenPerTick); ++k) {
+        const int x = RandomInt(W);
+        const int y = RandomInt(H);
+        const uint32_t c = bg ? bg->GetPixel(x, y) : 0xFFFFFFFFu;
+        int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+        if (settings->showPlinth == 1) {
+            uint32_t s = 0xFFFFFFFFu;
+            if (round61 < 40) {
+                if (view.plinth) s = view.plinth->GetPixel(x % 400, y % 140);
+            } else if (view.desktop) {
+                s = view.desktop->GetPixel(x, y);
+            }
+            r = r + (RedOf(s) - r) / 20;
+            g = g + (GreenOf(s) - g) / 20;
+            b = b + (BlueOf(s) - b) / 20;
+        } else {
+            r = static_cast<int>(r * 0.909090877f);
+            g = static_cast<int>(g * 0.909090877f);
+            b = static_cast<int>(b * 0.909090877f);
+        }
+        const uint32_t colour = MakeColour(r, g, b);
+        if (bg) bg->SetPixel(x, y, colour);
+        if (view.screen) view.screen->SetPixel(x, y, colour);
+    }
+}

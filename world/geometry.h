@@ -1,0 +1,29 @@
+// The one random source and the geometry helpers shared by the whole scene.
+#pragma once
+
+#include <cstdint>
+
+// Seeds the process's random source (the saver seeds it once, from the time of day).
+void SeedRandom(uint32_t seed);
+uint32_t RandomState();
+
+// 0..32767 from a linear congruential generator.
+int Rand15();
+// 0..n; n itself only when Rand15() returns 32767.
+int RandomInt(int n);
+// 0..n inclusive as a float.
+float RandomFloat(int n);
+
+// Turns (x, y) by a radians; positive is clockwise on a y-down screen.
+void RotateVector(float& x, float& y, float a);
+void RotateVectorCosSin(float& x, float& y, float c, float s);
+
+// Heading in degrees: 0 down the screen, +90 right, folded into [-180, 180].
+// A zero vector has heading 0.
+double HeadingDegrees(float x, float y);
+// Heading of (bx, by) reversed, minus the heading of (ax, ay), folded once each way.
+double HeadingDifference(float ax, float ay, float bx, float by);
+// Which of eight 45-degree sectors a heading lies in: 0 down, 2 right, 4 up, 6 left.
+int DirectionSector(double h);
+
+constexpr double kDegreesPerPiRadian = 0.31831015504887655 * 180.0; // pi taken as 3.14159

@@ -1,0 +1,161 @@
+#include "world/world.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "effects/projectile.h"
+#include "people/fire_thrower.h"
+#include "people/person.h"
+#include "people/shaman.h"
+#include "people/villager.h"
+#include "world/geometry.h"
+
+namespace {
+// Spawn loops stop counting here: the table holds 200 people, so larger targets
+// would only burn random draws, and a stored 2147483647 must not stall start-up.
+constexpr int kMaxSpawnAttempts = 100000;
+}  // namespace
+
+CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
+    // Plain state first, so nothing is read uninitialised before InitScene sets it.
+    std::memset(people, 0, sizeof people);
+    std::memset(effects, 0, sizeof effects);
+    std::memset(dirtyRects, 0, sizeof dirtyRects);
+    std::memset(frames, 0, sizeof frames);
+    std::memset(palette, 0, sizeof palette);
+    std::memset(lineUp, 0, sizeof lineUp);
+    std::memset(&path, 0, sizeof path);
+    std::memset(tribeCounts, 0, sizeof tribeCounts);
+    std::memset(lineUpNext, 0, sizeof lineUpNext);
+    std::memset(soundHandles, 0, sizeof soundHandles);
+    std::memset(soundData, 0, sizeof soundData);
+    std::memset(soundSize, 0, sizeof soundSize);
+    std::memset(soundPriority, 0, sizeof soundPriority);
+    peopleTarget = tribeMembers = effectCursor = fullRedraw = dirtyCount = frameCount = 0;
+    pathCount = armageddonState = armageddonCounter = tick11 = tick51 = pathFinished = pathWalkersPlaced = 0;
+    playingPriority = round11 = round61 = 0;
+
+    view.width = width;
+    view.height = height;
+    view.world = this;
+    InitScene();
+}
+
+CWorld::~CWorld() {
+    for (CPerson*& p : people) {
+        delete p;
+        p = nullptr;
+    }
+    for (CProjectile*& e : effects) {
+        delete e;
+        e = nullptr;
+    }
+    ReleaseSounds();
+}
+
+void CWorld::InitScene() {
+    frameCount = 0;
+    playingPriority = 0;
+    for (CPerson*& p : people) p = nullptr;
+    for (CProjectile*& e : effects) e = nullptr;
+    for (const void*& h : soundHandles) h = nullptr;
+
+    // Line-up tables: a block of 25 rows of 8 slots per tribe, turned about the screen
+    // centre and shifted sideways, reaching from the tribe's edge toward the middle.
+    const int W = view.width, H = view.height;
+    const float turn[4] = {-0.75f, 0.75f, 2.3f, -2.3f};
+    const float shift[4] = {H * -0.333333343f, H * 0.333333343f, H * 0.333333343f, H * -0.333333343f};
+    const int hw = W / 2, hh = H / 2, sh = H / 6;
+    for (int t = 0; t < 4; ++t) {
+        SlotTable& table = lineUp[t];
+        float cx = static_cast<float>(hw - 75);
+        float cy = static_cast<float>(sh);
+        for (int i = 0; i < kSlotTableSize; ++i) {
+            table.flag[i] = 0;
+            table.x[i] = cx;
+            table.y[i] = cy;
+            cx = cx + 20;
+            if (cx > hw + 75) {
+                cx = static_cast<float>(hw - 75);
+                cy = cy + 20;
+            }
+            table.x[i] = table.x[i] - hw;
+            table.y[i] = table.y[i] - hh;
+            RotateVector(table.x[i], table.y[i], turn[t]);
+            table.x[i] = table.x[i] + hw;
+            table.y[i] = table.y[i] + hh;
+            table.x[i] = table.x[i] + shift[t];
+        }
+    }
+
+    InitPath();
+
+    armageddonState = 0;
+    peopleTarget = settings->numberOfPeople;
+    for (int& c : tribeCounts) c = 0;
+    tribeMembers = 0;
+    tick11 = tick51 = 0;
+    fullRedraw = 1;
+    round11 = 1;
+    effectCursor = 0;
+    armageddonCounter = 0;
+    round61 = 0;
+
+    for (int t = 1; t <= 4; ++t) {
+        float cx, cy;
+        TribeCorner(view, t, &cx, &cy);
+        CreatePerson(kKindShaman, cx, cy, t);
+    }
+    SpawnUnaligned();
+}
+
+void TribeCorner(const WorldView& view, int tribe, float* x, float* y) {
+    const int W = view.width, H = view.height;
+    switch (tribe) {
+    case 2: *x = static_cast<float>(W - 50); *y = 50; break;
+    case 3: *x = static_cast<float>(W - 50); *y = static_cast<float>(H - 50); break;
+    case 4: *x = 50; *y = static_cast<float>(H - 50); break;
+    default: *x = 50; *y = 50; break;
+    }
+}
+
+int CWorld::CreatePerson(int kind, float x, float y, int tribe) {
+    int slot = 0;
+    while (slot < kMaxPeople && people[slot]) ++slot;
+    if (slot == kMaxPeople) return -1;
+    switch (kind) {
+    case kKindVillager: people[slot] = new (std::nothrow) CVillager(x, y, tribe, &view); break;
+    case kKindShaman: people[slot] = new (std::nothrow) CShaman(x, y, tribe, &view); break;
+    case kKindFireThrower: people[slot] = new (std::nothrow) CFireThrower(x, y, tribe, &view); break;
+    default: break;
+    }
+    return slot;
+}
+
+void CWorld::SpawnUnaligned() {
+    int n = 0;
+    for (const CPerson* p : people)
+        if (p && p->wounds != -1) ++n;
+    const int goal = std::min(peopleTarget, kMaxSpawnAttempts);
+    while (n < goal) {
+        const float y = RandomFloat(view.height);
+        const float x = RandomFloat(view.width);
+        const int s = CreatePerson(kKindVillager, x, y, 0);
+        if (s >= 0 && people[s]) MoveOffScreen(people[s]);
+        n = n + 1;
+    }
+    pathFinished = 0;
+}
+
+void CWorld::MoveOffScreen(CPerson* p) const {
+    const int hw = view.width / 2, hh = view.height / 2;
+    p->x = p->x <= hw ? p->x - hw : p->x + hw;
+    p->y = p->y <= hh ? p->y - hh : p->y + hh;
+}
+
+void CWorld::InitSpriteAtlas() {
+    frameCount = kSpriteFrameCount;
+    std::copy(kSpriteFrames, kSpriteFrames + kSpriteFrameCount, frames);
+    BuildPalette(palette);
+}
