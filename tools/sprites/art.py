@@ -119,7 +119,7 @@ def shaman(tribe, what, sector=0, step=0):
             p = Pose(arm=(staff_arm, (40, 10, 110)), head=14)
     elif what == "walk":
         sw = [12, 0, -12, 0][step]
-        p = Pose(thigh=(sw * 1.6, -sw * 1.6), knee=(8, 8), bob=[0, 0.5, 0, 0.5][step],
+        p = Pose(thigh=(sw * 2.2, -sw * 2.2), knee=(8, 8), bob=[0, 0.5, 0, 0.5][step],
                  arm=((26 + sw * 0.5, 4, 40), (-sw * 1.5, 8, 14)), staff=sw * 0.4)
     elif what == "cast":
         p = [
@@ -340,34 +340,59 @@ def ground_fire():
 
 
 def burst(step):
-    """The fireball's explosion: a white flash that swells into a ring of fire and smoke."""
-    widths = [26, 28, 30, 30, 30, 30]
+    """The fireball's explosion: a white flash that swells into a ring of fire, then smoke."""
+    widths = [26, 28, 30, 32, 32, 32]
     w, h = widths[step], 29
     img, ax, ay = _canvas(w, h)
     rng = random.Random(1173 + step)
-    outer = [5.5, 8.5, 11.0, 12.5, 13.5, 14.0][step]
-    inner = [0.0, 2.5, 6.0, 8.5, 10.5, 12.0][step]
+    outer = [6.0, 8.8, 11.0, 12.4, 13.2, 13.6][step]
+    hollow = [0.0, 0.0, 3.5, 7.0, 9.5, 11.5][step]
+    hot = [K.WHITE, K.C(5, 5, 3), K.C(5, 5, 2), K.C(5, 4, 0), K.C(5, 3, 0), K.C(5, 2, 0), K.C(4, 1, 0), K.C(3, 0, 0)]
+    shift = [0, 0, 1, 2, 3, 4][step]
+    # Ragged edge: the radius wobbles with the angle.
+    wob = [rng.uniform(-1.0, 1.0) for _ in range(16)]
+
+    def radius(ang, base):
+        k = (ang / (2 * math.pi)) * 16
+        i = int(k) % 16
+        f = k - int(k)
+        return base + 0.9 * (wob[i] * (1 - f) + wob[(i + 1) % 16] * f)
+
     for y in range(h):
         for x in range(w):
-            dx, dy = (x - ax) / outer, (y - ay) / (outer * 0.92)
-            n = rng.random() * 0.22
-            d = math.hypot(dx, dy) + n - 0.08
-            if d > 1.0:
+            dx, dy = x - ax + 0.5 * (w % 2 == 0), (y - ay) * 1.08
+            d = math.hypot(dx, dy)
+            ang = math.atan2(dy, dx) % (2 * math.pi)
+            r_out = radius(ang, outer)
+            if d > r_out:
                 continue
-            rr = math.hypot(x - ax, y - ay)
-            if rr < inner - rng.random() * 1.5:
-                if step >= 4 and rng.random() < 0.18:
-                    img.put(x, y, K.C(2, 2, 2))
+            if step == 5:
                 continue
-            band = (rr - inner) / max(1.0, outer - inner)
+            if d < hollow - 0.8:
+                if step >= 2 and rng.random() < 0.25 - 0.04 * step:
+                    img.put(x, y, K.C(4, 1, 0) if step < 4 else K.C(3, 0, 0))
+                continue
+            # 0 at the inside of the fire, 1 at its outer edge
+            t = (d - hollow) / max(1.0, r_out - hollow)
+            k = int(t * 4.2) + shift
             if step <= 1:
-                seq = [K.WHITE, K.C(5, 5, 3), K.C(5, 5, 2), K.C(5, 4, 0), K.C(5, 2, 0)]
-            elif step <= 3:
-                seq = [K.C(5, 5, 2), K.C(5, 4, 0), K.C(5, 3, 0), K.C(5, 2, 0), K.C(4, 0, 0)]
-            else:
-                seq = [K.C(5, 2, 0), K.C(4, 1, 0), K.C(3, 0, 0), K.C(2, 2, 2), K.C(1, 1, 1)]
-            k = min(len(seq) - 1, int(max(0.0, band if step else d) * len(seq)))
-            if step == 5 and rng.random() < 0.35:
-                continue
-            img.put(x, y, seq[k])
+                k = int((d / r_out) ** 1.5 * 5.5)
+            img.put(x, y, hot[max(0, min(len(hot) - 1, k))])
+    # Smoke puffs drifting up in the last frames.
+    if step >= 3:
+        for _ in range(4 + 2 * step + (6 if step == 5 else 0)):
+            a = rng.uniform(0, 2 * math.pi)
+            rr = rng.uniform(outer * 0.5, outer * 0.95)
+            cx, cy = ax + math.cos(a) * rr, ay + math.sin(a) * rr * 0.9 - (step - 3)
+            size = rng.uniform(1.0, 2.0 if step < 5 else 2.3)
+            shade = K.C(2, 2, 2) if step < 5 else K.C(1, 1, 1)
+            for y in range(int(cy - 3), int(cy + 4)):
+                for x in range(int(cx - 3), int(cx + 4)):
+                    if math.hypot(x - cx, y - cy) <= size:
+                        img.put(x, y, shade if math.hypot(x - cx + 0.7, y - cy + 0.7) > size * 0.6 else K.C(3, 3, 3))
+        if step == 5:
+            for _ in range(10):
+                a = rng.uniform(0, 2 * math.pi)
+                rr = rng.uniform(outer * 0.6, outer)
+                img.put(int(ax + math.cos(a) * rr), int(ay + math.sin(a) * rr * 0.9), K.C(5, 2, 0) if rng.random() < 0.5 else K.C(4, 1, 0))
     return img, ax, ay

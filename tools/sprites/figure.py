@@ -280,9 +280,10 @@ def _shaman_extras(cv, build, head_f, hands, pose, fwd):
     tip = K.FEATHER_TIP
     for k, ang in enumerate((-62, -31, 0, 31, 62)):
         a = math.radians(ang)
-        base = head_f((math.sin(a) * 2.2, -0.6, 2.0 + math.cos(a) * 0.6))
-        top = head_f((math.sin(a) * 5.0, -1.2, 2.6 + math.cos(a) * 4.0))
-        mid = head_f((math.sin(a) * 3.9, -1.0, 2.4 + math.cos(a) * 2.9))
+        back = abs(math.sin(a))  # the outer feathers sweep back, so the crest shows from the side too
+        base = head_f((math.sin(a) * 2.2, -0.6 - back * 0.6, 2.0 + math.cos(a) * 0.6))
+        top = head_f((math.sin(a) * 4.4, -1.2 - back * 1.8, 2.3 + math.cos(a) * 4.0))
+        mid = head_f((math.sin(a) * 3.6, -1.0 - back * 1.6, 2.3 + math.cos(a) * 3.3))
         cv.capsule(base, mid, 0.85, 0.75, build.accent, 7)
         cv.capsule(mid, top, 0.75, 0.55, tip, 7)
     # Staff in the right hand, upright, with a jewel on top.

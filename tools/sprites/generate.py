@@ -200,7 +200,7 @@ def main():
     write_bmp(os.path.join(bitmaps, "157.bmp"), pictures.banner(pics))
     write_bmp(os.path.join(bitmaps, "146.bmp"), pictures.side_picture(pics))
     write_table(os.path.join(root, "world", "sprite_frames.cpp"), table)
-    if bad:
+    if bad or clipped:
         sys.exit(1)
 
 
