@@ -92,7 +92,7 @@ TEST(ArtPictures, TileIsDarkNearlyGreyAndRepeatsAcrossItsEdges) {
     EXPECT_LT(wrapY / 400, 2.0 * inner / 140 + 4);
 }
 
-TEST(ArtFrames, TellingRowsAreExact) {
+TEST(ArtFrames, RowsTheSaverReliesOnAreExact) {
     struct Row {
         int frame;
         SpriteFrame want;

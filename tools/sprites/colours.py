@@ -35,8 +35,8 @@ WHITE = (255, 255, 255)
 GLOW_GREEN = (99, 255, 99)  # the palette's reserved glow entries
 
 SKIN = Material(C(2, 1, 0), C(3, 2, 1), C(4, 3, 2), C(5, 4, 3))
-HAIR = Material(BLACK, C(1, 1, 0), C(2, 1, 0), C(3, 2, 1))
-HAIR_DARK = Material(BLACK, C(1, 1, 1), C(2, 1, 1), C(3, 2, 2))
+HAIR = Material(BLACK, C(1, 1, 0), C(2, 1, 0), C(3, 1, 0), thresholds=(0.3, 0.85))
+HAIR_DARK = Material(BLACK, C(1, 1, 0), C(1, 1, 1), C(2, 1, 1), thresholds=(0.3, 0.85))
 SHOES = Material(BLACK, C(1, 1, 0), C(2, 1, 0), C(3, 2, 1))
 BELT = Material(BLACK, C(2, 1, 0), C(2, 1, 0), C(3, 2, 1))
 EYE = BLACK

@@ -30,11 +30,11 @@ def read_table(path):
     return rows
 
 
-def parse_frames(spec, count):
-    if not spec:
+def parse_frames(text, count):
+    if not text:
         return list(range(count))
     out = []
-    for part in spec.split(","):
+    for part in text.split(","):
         if "-" in part:
             a, b = part.split("-")
             out.extend(range(int(a), int(b) + 1))

@@ -101,7 +101,7 @@ def build_table(pictures_by_frame):
         c = layout.width_class(d)
         natural[c] = max(natural.get(c, 0), natural_width(*pictures_by_frame[f]))
     fixed = dict(layout.CLASS_WIDTH)
-    for f, (w, h, x, y) in layout.TELLING.items():
+    for f, (w, h, x, y) in layout.FIXED_ROWS.items():
         if f != 1179:
             fixed[layout.width_class(descs[f])] = w
     chosen = {}
@@ -132,7 +132,7 @@ def build_table(pictures_by_frame):
 
 def check_table(table):
     bad = []
-    for f, want in layout.TELLING.items():
+    for f, want in layout.FIXED_ROWS.items():
         if table[f] != want:
             bad.append("frame %d: %s, want %s" % (f, table[f], want))
     return bad

@@ -13,9 +13,10 @@ GAP = 2  # empty columns between neighbouring frames
 
 SHAMAN_BASE = {1: 200, 2: 272, 3: 351, 4: 423}
 
-# Fire thrower throwing, per tribe: 2 pictures per sector. The drawer shows frame
-# 2s + anim/2 (sectors 0-4) or 2s + 1 - anim/2 + ... (sectors 5-7, see below), so each
-# sector owns a wind-up and a fling, and its last step borrows the next frame.
+# Fire thrower throwing, per tribe: the drawer shows 2s + h in sectors 0-4 and 2s + 1 - h
+# in sectors 5-7, with h = anim / 2 and anim 0-4. So each sector owns a wind-up (h 0) and
+# a fling (h 1), and the last step (h 2) borrows a neighbour's frame.
+# Index within the tribe's 23 frames -> sector.
 THROW_WINDUP = {0: 0, 2: 1, 4: 2, 6: 3, 8: 4, 11: 5, 13: 6, 15: 7}
 THROW_FLING = {1: 0, 3: 1, 5: 2, 7: 3, 9: 4, 10: 5, 12: 6, 14: 7}
 
@@ -129,7 +130,7 @@ BLOCKS = [
 ]
 
 # Rows that must come out exactly so: frame -> (width, height, sheetX, sheetY).
-TELLING = {
+FIXED_ROWS = {
     0: (17, 27, 1, 0), 1: (19, 27, 20, 0), 40: (17, 26, 105, 28), 200: (21, 35, 1, 163),
     345: (12, 36, 420, 310), 719: (23, 46, 1, 757), 819: (4, 5, 0, 945), 897: (21, 29, 1, 951),
     1057: (18, 28, 0, 1101), 1173: (26, 29, 1, 1246), 1179: (310, 140, 2, 1276),
@@ -161,7 +162,7 @@ def pack(widths, pads=None):
             x += w + GAP
         used.append(row + 1)
         y += sum(h + 1 for h in heights[:row + 1])
-    table[1179] = TELLING[1179]
+    table[1179] = FIXED_ROWS[1179]
     return table, used
 
 
