@@ -122,14 +122,19 @@ def shaman(tribe, what, sector=0, step=0):
         p = Pose(thigh=(sw * 2.2, -sw * 2.2), knee=(8, 8), bob=[0, 0.5, 0, 0.5][step],
                  arm=((26 + sw * 0.5, 4, 40), (-sw * 1.5, 8, 14)), staff=sw * 0.4)
     elif what == "cast":
-        p = [
-            Pose(arm=((80, 4, 10), (90, 26, 30)), staff=4, glow=1, head=-8, lean=-4),
-            Pose(arm=((130, 4, 0), (130, 30, 10)), staff=0, glow=2, head=-14, lean=-8),
-            Pose(arm=((50, 4, 20), (60, 26, 30)), staff=12, glow=3, lean=6, thigh=(16, -10)),
-        ][step]
+        p = cast_pose(step)
     else:
         raise ValueError(what)
     return _fig(b, sector, p, GROUND_SHAMAN)
+
+
+def cast_pose(step):
+    """Staff raised, raised high, thrust forward; the jewel glows brighter each step."""
+    return [
+        Pose(arm=((80, 4, 10), (90, 26, 30)), staff=4, glow=1, head=-8, lean=-4),
+        Pose(arm=((130, 4, 0), (130, 30, 10)), staff=0, glow=2, head=-14, lean=-8),
+        Pose(arm=((50, 4, 20), (60, 26, 30)), staff=12, glow=3, lean=6, thigh=(16, -10)),
+    ][step]
 
 
 # ---- the fire thrower -----------------------------------------------------------------

@@ -86,9 +86,11 @@ class Build:
             self.tunic = self.trousers = self.accent = self.hair = K.GHOST
 
 
-def render_figure(build, heading, pose, ground):
-    """Draws one figure into a fresh canvas and returns it (anchor at the canvas centre)."""
-    cv = Canvas(64, ground)
+def render_figure(build, heading, pose, ground, size=64, zoom=1.0):
+    """Draws one figure into a fresh canvas and returns it (anchor at the canvas centre).
+    zoom draws it larger with the same one-pixel outline, for portraits."""
+    cv = Canvas(size, ground)
+    cv.zoom = zoom
     s = build.scale
     h = math.radians(heading)
     fwd = (math.sin(h), math.cos(h))

@@ -3,7 +3,9 @@ dialog banner with the saver's name, and the dialog's side portrait of a Shaman.
 import math
 import random
 
+import art
 import colours as K
+from figure import Build, render_figure
 from pixels import Image
 
 TILE_W, TILE_H = 400, 140  # the repeating part of the tile picture
@@ -251,8 +253,11 @@ def side_picture(pics):
         for x in range(w):
             v = 40 + ((x * 5 + y * 3) % 7)
             img.rows[y][x] = (v, v, v - 8)
-    img2, ax, ay = pics[200 + 48 + 1]   # blue Shaman, casting toward the viewer, staff high
-    img.blit(img2, 27 - ax * 2, 42 - ay * 2, 2)
+    # A blue Shaman raising its glowing staff, drawn at twice the sheet's size with fine outlines.
+    pose = art.cast_pose(1)
+    cv = render_figure(Build(1, "shaman"), -20, pose, art.GROUND_SHAMAN, size=128, zoom=2.0)
+    portrait = cv.to_image()
+    img.blit(portrait, 27 - cv.half, 44 - cv.half)
     # A frame.
     for x in range(w):
         img.rows[0][x] = img.rows[h - 1][x] = K.C(4, 3, 0)

@@ -67,6 +67,7 @@ class Canvas:
         self.light = [[0.0] * size for _ in range(size)]
         self.group = [[0] * size for _ in range(size)]
         self.override = {}
+        self.zoom = 1.0  # the whole figure enlarged by this (portraits); 1 on the sheet
 
     def _plot(self, i, j, depth, mat, light, group):
         x, y = i + self.half, j + self.half
@@ -78,8 +79,10 @@ class Canvas:
             self.override.pop((x, y), None)
 
     def capsule(self, p0, p1, r0, r1, mat, group=0, shader=None):
-        x0, y0, z0 = project(p0, self.ground)
-        x1, y1, z1 = project(p1, self.ground)
+        k = self.zoom
+        r0, r1 = r0 * k, r1 * k
+        x0, y0, z0 = (c * k for c in project(p0, self.ground))
+        x1, y1, z1 = (c * k for c in project(p1, self.ground))
         rmax = max(r0, r1)
         dx, dy = x1 - x0, y1 - y0
         ll = dx * dx + dy * dy
@@ -106,13 +109,17 @@ class Canvas:
         self.capsule(c, c, r, r, mat, group, shader)
 
     def dot(self, p, colour, min_depth_gap=-0.6):
-        """A single pixel (an eye, a button) on the surface at world point p, if not hidden."""
-        x, y, z = project(p, self.ground)
-        i, j = int(round(x)), int(round(y))
-        xi, yj = i + self.half, j + self.half
-        if 0 <= xi < self.size and 0 <= yj < self.size and self.mat[yj][xi] is not None:
-            if self.depth[yj][xi] <= z + 1.2 and self.depth[yj][xi] >= z + min_depth_gap - 1.5:
-                self.override[(xi, yj)] = colour
+        """A single pixel (an eye, a button) on the surface at world point p, if not hidden;
+        a zoomed figure gets a correspondingly bigger block."""
+        x, y, z = (c * self.zoom for c in project(p, self.ground))
+        n = max(1, int(round(self.zoom)))
+        for dy in range(n):
+            for dx in range(n):
+                i, j = int(round(x - (n - 1) / 2.0)) + dx, int(round(y - (n - 1) / 2.0)) + dy
+                xi, yj = i + self.half, j + self.half
+                if 0 <= xi < self.size and 0 <= yj < self.size and self.mat[yj][xi] is not None:
+                    if z + min_depth_gap * self.zoom - 1.5 * self.zoom <= self.depth[yj][xi] <= z + 1.2 * self.zoom:
+                        self.override[(xi, yj)] = colour
 
     def to_image(self, outline=True, edge_gap=2.2, inner=True):
         """Shaded pixels with an outline just outside the silhouette and dark seams along depth steps."""
