@@ -300,7 +300,10 @@ def _shaman_extras(cv, build, head_f, hands, pose, fwd):
         length -= 0.25
     top = _add(hand, _scale(up, length))
     bottom = _add(hand, _scale(up, -(17.0 * build.scale - length)))
-    cv.capsule(bottom, top, 0.62, 0.62, K.WOOD, 8)
+    # Wood below the hand, bound in the tribe's colour above it.
+    grip = (17.0 * build.scale - length) / (17.0 * build.scale)
+    cv.capsule(bottom, top, 0.62, 0.62, K.WOOD, 8,
+               shader=lambda n, t, l: ((build.accent if t > grip + 0.12 and (t > 0.78 or int(t * 40) % 3 == 0) else K.WOOD), l))
     jewel = _add(top, _scale(up, 1.0))
     if glow:
         cv.sphere(jewel, jewel_r, Material(K.C(3, 5, 3), K.C(4, 5, 4), K.WHITE, K.WHITE, (-0.5, 0.2)), 9)
