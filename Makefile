@@ -25,8 +25,10 @@ test-sanitize: deps
 	cmake --build build-sanitize -j$(JOBS) --target vandrel_tests
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
+# Tick cost and presented bytes per scene and size, then the peak memory of a headless run.
 bench: build
 	./$(BUILD)/bench/vandrel_bench
+	./$(BUILD)/bench/vandrel_peak_memory 1920 1080 6000
 
 install: build
 	cmake --install $(BUILD)

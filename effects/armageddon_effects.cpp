@@ -1,35 +1,81 @@
 #include "effects/armageddon_effects.h"
 
+#include "world/geometry.h"
+
+namespace {
+constexpr int kGlowFirstFrame = 345; // the glowing column, frames 345-350
+constexpr float kSwirlPull = 2.0f;   // speed change per tick toward the centre, per axis
+constexpr float kSwirlMaxSpeed = 15.0f;
+
+// Pulls one axis toward the centre line c, up to the speed cap; on the line nothing changes.
+void PullToward(float position, int c, float& v) {
+    if (position > static_cast<float>(c) && v > -kSwirlMaxSpeed)
+        v -= kSwirlPull;
+    else if (position < static_cast<float>(c) && v < kSwirlMaxSpeed)
+        v += kSwirlPull;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CGlowPuff: a short glow that drifts and fades.
+
 CGlowPuff::CGlowPuff(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 4;
+    kind = kEffectGlowPuff;
     Init();
 }
 
 void CGlowPuff::Init() {
     CProjectile::Init();
+    step = RandomInt(3);
 }
 
 void CGlowPuff::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
+    if (step > 9) dead = 1;
     CProjectile::Update();
 }
 
-void CGlowPuff::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CGlowPuff::Draw(int rect[4]) {
+    step += 1;
+    frame = kGlowFirstFrame + step / 2;
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CArmageddonSwirl: a glowing mote that swings round the middle of the screen,
+// trailing sparkles.
 
 CArmageddonSwirl::CArmageddonSwirl(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 11;
+    kind = kEffectArmageddonSwirl;
     Init();
 }
 
 void CArmageddonSwirl::Init() {
     CProjectile::Init();
+    step = RandomInt(10);
 }
 
 void CArmageddonSwirl::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
+    PullToward(x, view->width / 2, vx);
+    PullToward(y, view->height / 2, vy);
+    CWorld* w = World();
+    for (int k = 0; k < 2; ++k) {
+        const int a = RandomInt(30);
+        const int b = RandomInt(30);
+        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>((a - 15) * 0.1),
+                        static_cast<float>((b - 15) * 0.1), 0, 0);
+    }
+    if (step > 99) dead = 1;
     CProjectile::Update();
 }
 
-void CArmageddonSwirl::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CArmageddonSwirl::Draw(int rect[4]) {
+    step += 1;
+    frame = kGlowFirstFrame + step / 20;
+    CProjectile::Draw(rect);
+}

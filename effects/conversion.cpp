@@ -1,62 +1,199 @@
 #include "effects/conversion.h"
 
+#include <cmath>
+
+#include "people/person.h"
+#include "world/geometry.h"
+
+namespace {
+constexpr int kSpellFlightTicks = 12;   // the spell flies for this many updates
+constexpr int kSpellLastConvertAge = 17; // last age at which people in reach are taken
+constexpr int kSpellIdleAge = 18;        // one quiet update before the spell ends
+constexpr float kSpellReach = 80.0f;     // conversion radius in pixels
+constexpr int kGlowFirstFrame = 345;     // the glowing column, frames 345-350
+
+// A velocity component from a random draw 0..30, centred on zero and scaled.
+float Scatter(int a, double scale) { return static_cast<float>((a - 15) * scale); }
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CConvertSpell: flies, stops, and for six ticks converts unaligned people in reach.
+
 CConvertSpell::CConvertSpell(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 0;
+    kind = kEffectConvertSpell;
     Init();
 }
 
 void CConvertSpell::Update() {
-    if (age > 20) dead = 1;
+    if (age > kSpellIdleAge) {
+        dead = 1;
+        CProjectile::Update();
+        return;
+    }
+    if (age < kSpellFlightTicks) {
+        x += vx;
+        y += vy;
+        CProjectile::Update();
+        return;
+    }
+    if (age == kSpellIdleAge) {
+        CProjectile::Update();
+        return;
+    }
+    CWorld* w = World();
+    for (int i = 0; i < kMaxPeople; ++i) {
+        CPerson* p = w->people[i];
+        if (!p || p->tribe != 0) continue;
+        const float dx = p->x - x, dy = p->y - y;
+        if (!(std::sqrt(static_cast<double>(dx * dx + dy * dy)) < kSpellReach)) continue;
+        // Until the last converting tick only some of the people in reach are taken.
+        const int r1 = Rand15();
+        if (r1 <= 20000 && age < kSpellLastConvertAge) continue;
+        const int r2 = Rand15();
+        if (r2 > 30000) {
+            // The odd one is replaced on the spot by a fire thrower of the caster's tribe.
+            const float oldX = p->x, oldY = p->y;
+            delete p;
+            w->people[i] = nullptr;
+            w->CreatePerson(kKindFireThrower, oldX, oldY, param);
+        } else {
+            p->JoinTribe(param);
+        }
+    }
     CProjectile::Update();
 }
 
-void CConvertSpell::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CConvertSpell::Draw(int rect[4]) {
+    step += 1;
+    if (step > 5) step = 0;
+    frame = kGlowFirstFrame + step;
+    CWorld* w = World();
+    for (int k = 0; k < 10; ++k) {
+        const int a = RandomInt(30);
+        const int b = RandomInt(30);
+        w->CreateEffect(kEffectSparkle, x + vx, y + vy, Scatter(a, 0.1), Scatter(b, 0.1), 0, 0);
+    }
+    if (age >= kSpellFlightTicks) {
+        // The ring: motes at random points of a circle round the spell, moving along
+        // its tangent. The turns accumulate from one mote to the next.
+        const float radius = static_cast<float>(age + 68);
+        float px = 0.0f, py = radius;
+        float qx = 3.0f, qy = 0.0f;
+        for (int k = 0; k < 10; ++k) {
+            const float t = RandomFloat(30);
+            if (t == 0.0f) continue; // the turn would be infinite: no mote this time
+            const float angle = static_cast<float>(6.28319263 / t);
+            RotateVector(px, py, angle);
+            RotateVector(qx, qy, angle);
+            w->CreateEffect(kEffectSwirlMote, x + px, y + py, qx, qy, 0, 0);
+        }
+    }
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CSwirlMote: curves round in a circle, shedding sparks, for six frames.
 
 CSwirlMote::CSwirlMote(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 1;
+    kind = kEffectSwirlMote;
     Init();
 }
 
 void CSwirlMote::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
+    RotateVector(vx, vy, 0.05f);
     CProjectile::Update();
 }
 
-void CSwirlMote::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CSwirlMote::Draw(int rect[4]) {
+    CWorld* w = World();
+    for (int k = 0; k < 2; ++k) {
+        const int a = RandomInt(30);
+        const int b = RandomInt(30);
+        w->CreateEffect(kEffectSpark, x, y, Scatter(a, 0.2), Scatter(b, 0.2), 1, 0);
+    }
+    frame = kGlowFirstFrame + step;
+    step += 1;
+    if (step > 5) dead = 1;
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CSparkle: spins along a curling path in one of five colours.
 
 CSparkle::CSparkle(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
-    : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 2;
+    : CProjectile(px, py, pvx, pvy, p, t, v), spin(0.0f) {
+    kind = kEffectSparkle;
     Init();
 }
 
 void CSparkle::Init() {
     CProjectile::Init();
-    spin = 0.0f;
+    age = Rand15() / 3276;
+    const int r = Rand15();
+    const int k = Rand15() / 16384;
+    spin = r > 16384 ? -0.2f - static_cast<float>(k) : 0.2f + static_cast<float>(k);
+    param = RandomInt(4);
 }
 
 void CSparkle::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
+    RotateVector(vx, vy, spin);
+    if (age > 15) dead = 1;
     CProjectile::Update();
 }
 
-void CSparkle::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CSparkle::Draw(int rect[4]) {
+    if (step < 9 && beat == 0) step += 1;
+    int offset;
+    switch (param) {
+    case 0: offset = 0; break;
+    case 1: offset = 36; break;
+    case 2: offset = 45; break;
+    default: offset = 54; break;
+    }
+    frame = 825 + offset + step;
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CSpark: jitters up and to the left, shading through one of four colours.
 
 CSpark::CSpark(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 3;
+    kind = kEffectSpark;
     Init();
 }
 
 void CSpark::Init() {
     CProjectile::Init();
+    age = RandomInt(7);
+    step = Rand15() > 16384 ? 1 : 0;
 }
 
 void CSpark::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
+    // After the first tick the creator's velocity gives way to a random jitter.
+    vx = static_cast<float>(RandomInt(2) - 1);
+    vy = static_cast<float>(RandomInt(2) - 1);
+    if (age > 14) dead = 1;
     CProjectile::Update();
 }
 
-void CSpark::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CSpark::Draw(int rect[4]) {
+    if (beat == 0 && step < 5) step += 1;
+    int offset;
+    switch (param) {
+    case 1: offset = 0; break;
+    case 2: offset = 17; break;
+    case 3: offset = 23; break;
+    default: offset = 29; break;
+    }
+    frame = 819 + offset + step;
+    CProjectile::Draw(rect);
+}

@@ -1,8 +1,36 @@
 #include "effects/fire.h"
 
+#include "people/person.h"
+#include "world/geometry.h"
+
+namespace {
+constexpr int kFireballFlightTicks = 30; // a fireball explodes after this many flying updates
+constexpr int kFireballBlastAge = 31;    // the update at this age applies the blast
+constexpr float kFireballReach = 225.0f; // squared distance of a hit and of the blast (15 px)
+constexpr int kFireballFlightFrame = 854;
+constexpr int kFireballBurstFrame = 1173; // the burst, frames 1173-1178
+constexpr int kGroundFireFrame = 834;
+constexpr int kFlameFirstFrame = 893;     // flames, frames 893-896
+
+// The person in a slot, or null when the slot is empty or not a slot at all.
+CPerson* PersonAt(CWorld* w, int slot) {
+    if (slot < 0 || slot >= kMaxPeople) return nullptr;
+    return w->people[slot];
+}
+
+float SquaredDistance(const CPerson* p, float x, float y) {
+    const float dx = p->x - x, dy = p->y - y;
+    return dx * dx + dy * dy;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CFireball: straight flight with a trail, then a six-frame burst whose blast knocks
+// back people of other tribes; a miss also sets the ground alight.
+
 CFireball::CFireball(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
-    : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 6;
+    : CProjectile(px, py, pvx, pvy, p, t, v), hitTarget(0) {
+    kind = kEffectFireball;
     Init();
 }
 
@@ -12,55 +40,141 @@ void CFireball::Init() {
 }
 
 void CFireball::Update() {
-    if (age > 20) dead = 1;
+    CWorld* w = World();
+    if (age < kFireballFlightTicks) {
+        x += vx;
+        y += vy;
+        if (const CPerson* p = PersonAt(w, target); p && SquaredDistance(p, x, y) < kFireballReach) {
+            age = kFireballFlightTicks;
+            hitTarget = 1;
+        }
+        // Five puffs along the stretch the fireball covers next tick.
+        float ox = 0.0f, oy = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            const int a = RandomInt(20);
+            const int b = RandomInt(20);
+            w->CreateEffect(kEffectFireTrail, x + ox, y + oy, static_cast<float>((a - 10) * 0.05),
+                            static_cast<float>((b - 10) * 0.05), 0, 0);
+            ox = static_cast<float>(ox + 0.2 * vx);
+            oy = static_cast<float>(oy + 0.2 * vy);
+        }
+        CProjectile::Update();
+        return;
+    }
+    if (hitTarget == 0) {
+        // A miss burns on the ground a little below the burst.
+        const int a = RandomInt(10);
+        const int b = RandomInt(10);
+        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(a - 5), y + static_cast<float>(b - 5) + 5.0f, 0, 0,
+                        2, 0);
+    }
+    if (age == kFireballBlastAge) {
+        for (int i = 0; i < kMaxPeople; ++i) {
+            CPerson* p = w->people[i];
+            if (!p) continue;
+            // Shamans, the dying, the unaligned and the thrower's own tribe are spared.
+            if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) continue;
+            if (p->tribe <= 0 || p->tribe == param) continue;
+            if (!(SquaredDistance(p, x, y) < kFireballReach)) continue;
+            if (p->state == kStateLiningUp && p->target > -1 && p->tribe <= 4 && p->target < kSlotTableSize)
+                w->lineUp[p->tribe - 1].flag[p->target] = 0; // thrown out of its line-up place
+            p->wounds += 2;
+            p->state = kStateKnockedBack;
+            p->timer = 3;
+        }
+    }
     CProjectile::Update();
 }
 
-void CFireball::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CFireball::Draw(int rect[4]) {
+    if (age < kFireballFlightTicks) {
+        frame = kFireballFlightFrame;
+    } else {
+        frame = kFireballBurstFrame + step;
+        step += 1;
+        if (step > 5) dead = 1;
+    }
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CFireTrail: a puff behind the fireball that fades through seven frames.
 
 CFireTrail::CFireTrail(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 7;
+    kind = kEffectFireTrail;
     Init();
 }
 
 void CFireTrail::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    step += 1;
+    y += vy;
+    if (step > 6) dead = 1;
     CProjectile::Update();
 }
 
-void CFireTrail::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CFireTrail::Draw(int rect[4]) {
+    frame = kFireballFlightFrame + step;
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CFlame: a tongue of fire rising from a ground fire, one frame every third tick.
 
 CFlame::CFlame(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 8;
+    kind = kEffectFlame;
     Init();
 }
 
 void CFlame::Init() {
     CProjectile::Init();
+    step = 0;
 }
 
 void CFlame::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
     CProjectile::Update();
 }
 
-void CFlame::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CFlame::Draw(int rect[4]) {
+    frame = kFlameFirstFrame + step;
+    if (beat == 0) step += 1;
+    if (step > 3) dead = 1;
+    CProjectile::Draw(rect);
+}
+
+// ---------------------------------------------------------------------------
+// CGroundFire: burns where a fireball missed, sending up flames every tick.
 
 CGroundFire::CGroundFire(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 9;
+    kind = kEffectGroundFire;
     Init();
 }
 
 void CGroundFire::Init() {
     CProjectile::Init();
+    frame = kGroundFireFrame;
+    age = RandomInt(20); // a random start staggers how long fires burn
 }
 
 void CGroundFire::Update() {
-    if (age > 20) dead = 1;
+    x += vx;
+    y += vy;
+    CWorld* w = World();
+    for (int k = 0; k < param; ++k) {
+        const float fx = RandomFloat(8) - 4.0f;
+        const int r = Rand15();
+        w->CreateEffect(kEffectFlame, x + fx, y, 0, static_cast<float>(-(r * 6.10351562e-05 + 2)), 0, 0);
+    }
+    if (age > 60) dead = 1;
     CProjectile::Update();
 }
 
-void CGroundFire::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CGroundFire::Draw(int rect[4]) {
+    frame = kGroundFireFrame;
+    CProjectile::Draw(rect);
+}

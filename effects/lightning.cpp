@@ -1,21 +1,82 @@
 #include "effects/lightning.h"
 
+#include <algorithm>
+
+#include "people/person.h"
+#include "world/geometry.h"
+
+namespace {
+constexpr int kBolts = 3;          // bolts drawn together
+constexpr int kBoltPoints = 15;    // points per bolt, the two ends included
+constexpr int kPointStride = 5;    // point j of bolt c is element kPointStride * j + c
+constexpr float kSegment = 0.0714285746f; // 1/14: fourteen segments from caster to target
+}  // namespace
+
 CLightning::CLightning(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
     : CProjectile(px, py, pvx, pvy, p, t, v) {
-    kind = 10;
+    kind = kEffectLightning;
     Init();
 }
 
 void CLightning::Init() {
     CProjectile::Init();
-    for (int i = 0; i < 100; ++i) boltX[i] = boltY[i] = 0.0f;
+    drawRect[0] = drawRect[2] = static_cast<int>(x);
+    drawRect[1] = drawRect[3] = static_cast<int>(y);
+    // Cleared points make every line empty, so an Erase before the first Draw repaints nothing.
+    std::fill(boltX, boltX + 100, 0.0f);
+    std::fill(boltY, boltY + 100, 0.0f);
 }
 
 void CLightning::Update() {
-    if (age > 20) dead = 1;
+    if (age > 3) dead = 1;
     CProjectile::Update();
 }
 
-void CLightning::Draw(int rect[4]) { CProjectile::Draw(rect); }
+void CLightning::Draw(int rect[4]) {
+    CWorld* w = World();
+    const CPerson* p = target >= 0 && target < kMaxPeople ? w->people[target] : nullptr;
+    if (!p) {
+        dead = 1;
+        std::copy(drawRect, drawRect + 4, rect);
+        return;
+    }
+    const float dx = p->x - x, dy = p->y - y;
+    const int r1 = RandomInt(100);
+    const int r2 = RandomInt(100);
+    const int r3 = RandomInt(100);
+    const uint32_t colour = MakeColour(100 + r3, 100 + r2, 155 + r1);
+    for (int c = 0; c < kBolts; ++c) {
+        float cx = x, cy = y;
+        for (int j = 0; j < kBoltPoints; ++j) {
+            const int i = kPointStride * j + c;
+            if (j >= 1 && j <= kBoltPoints - 2) {
+                const int ox = RandomInt(20) - 10;
+                const int oy = RandomInt(20) - 10;
+                boltX[i] = cx + static_cast<float>(ox);
+                boltY[i] = cy + static_cast<float>(oy);
+            } else {
+                boltX[i] = cx;
+                boltY[i] = cy;
+            }
+            cx += dx * kSegment;
+            cy += dy * kSegment;
+            if (j >= 1) {
+                const int k = i - kPointStride;
+                w->DrawPixelLine(static_cast<int>(boltX[i]), static_cast<int>(boltY[i]), static_cast<int>(boltX[k]),
+                                 static_cast<int>(boltY[k]), colour, view->screen);
+            }
+        }
+    }
+    std::copy(drawRect, drawRect + 4, rect);
+}
 
-void CLightning::Erase(int rect[4]) { CProjectile::Erase(rect); }
+void CLightning::Erase(int rect[4]) {
+    CWorld* w = World();
+    for (int c = 0; c < kBolts; ++c)
+        for (int j = 1; j < kBoltPoints; ++j) {
+            const int i = kPointStride * j + c, k = i - kPointStride;
+            w->RestorePixelLine(static_cast<int>(boltX[i]), static_cast<int>(boltY[i]), static_cast<int>(boltX[k]),
+                                static_cast<int>(boltY[k]));
+        }
+    std::copy(drawRect, drawRect + 4, rect);
+}

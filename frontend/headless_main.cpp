@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontend/front_ends.h"
+#include "people/person.h"
 #include "shell/headless.h"
 
 int RunHeadless(const CommandLine& cl) {
@@ -40,6 +41,15 @@ int RunHeadless(const CommandLine& cl) {
 
     auto window = std::make_unique<SaverWindow>(&host);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
+    if (cl.demoFinale && window->World()) {
+        // A finale round in which every newcomer sides with tribe 1: the other tribes are
+        // left with their Shamans alone, lose them, and tribe 1 walks the word.
+        CWorld& world = *window->World();
+        world.round11 = 0;
+        for (CPerson* p : world.people)
+            if (p && p->kind != kKindShaman) p->tribe = 1;
+        window->ScreenSaverProc(WM_TIMER, kArmageddonTimerId, 0);
+    }
     for (long long t = 1; t <= cl.ticks; ++t) {
         host.Step(*window);
         if (trace && window->World()) WriteTraceLine(trace, t, *window->World());

@@ -9,4 +9,25 @@ public:
 
     void Update() override;
     void Draw(int rect[4]) override;
+
+    // Where a tribe's Shaman stands during Armageddon, and the way it faces there.
+    static void Station(const WorldView& view, int tribe, float* x, float* y, float* faceX, float* faceY);
+
+private:
+    // Normal play, one handler per state.
+    void ChooseTarget();
+    void Idle();
+    void Pause();
+    void Approach();
+    void Cast();
+
+    // Armageddon line-up and fight: walk to the station, face the middle, duel.
+    void ArmageddonUpdate();
+    void CastAtRival();
+
+    // Ten sparkles streaming from the raised hands.
+    void ReleaseSparkles();
+
+    // The person in slot `slot`, or null when the number is out of range or the slot is empty.
+    CPerson* PersonAt(int slot) const;
 };

@@ -1,12 +1,549 @@
 #include "people/villager.h"
 
+#include "effects/projectile.h"
+#include "world/geometry.h"
+
+namespace {
+constexpr float kGoalTurnStep = 0.314159f;      // 18 degrees per tick toward a goal
+constexpr float kEdgeTurnRate = 0.2f;           // turning away from a screen edge
+constexpr float kRandomTurnRate = 0.1f;         // a wanderer's idle change of course
+constexpr float kEdgeMargin = 30;               // wanderers turn back this close to an edge
+constexpr float kArrivedSquared = 28;           // a goal within about 5.3 pixels is reached
+constexpr float kSlowApproachSquared = 56;      // a walker slows down within 7.5 pixels
+constexpr float kReachSquared = 196;            // fists reach 14 pixels
+constexpr float kNoticeSquared = 125000;        // an enemy notices an attacker within about 353 pixels
+constexpr float kFighterRangeSquared = 62500;   // a fighter picks enemies within 250 pixels
+constexpr float kLineUpRangeSquared = 4194304;  // a line-up raid looks 2048 pixels ahead
+constexpr int kMaxRecruits = 15;                // a raid leader takes at most this many along
+
+bool IsTribe(int t) { return t >= 1 && t <= 4; }
+
+// Strictly inside the screen: the enemy searches only consider such people.
+bool InsideScreen(const CPerson& p) {
+    return p.x > 0 && p.x < p.view->width && p.y > 0 && p.y < p.view->height;
+}
+
+bool OutsideScreen(const CPerson& p) {
+    return p.x < 0 || p.y < 0 || p.x > p.view->width || p.y > p.view->height;
+}
+
+// The tribe each tribe is set against in the Armageddon battle.
+int OppositeTribe(int t) {
+    switch (t) {
+    case 1: return 3;
+    case 2: return 4;
+    case 3: return 1;
+    default: return 2;
+    }
+}
+
+// A raid goes for the largest tribe, or for the smallest when the largest is our own.
+int ChooseRaidTribe(const int counts[5], int ownTribe) {
+    int choice = 1;
+    for (int t = 2; t <= 4; ++t)
+        if (counts[t] > counts[choice] && counts[t] > 0) choice = t;
+    if (choice == ownTribe) {
+        choice = 1;
+        for (int t = 2; t <= 4; ++t)
+            if (counts[t] < counts[choice] && counts[t] > 0) choice = t;
+    }
+    return choice;
+}
+
+// Standing in the line-up, or gesturing there and about to stand again.
+bool HoldsLineUpSlot(const CPerson& p) {
+    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == 9);
+}
+
+// Gives up the person's line-up slot. A gesturer also forgets it means to go back,
+// since its target is about to be reused for someone else.
+void LeaveLineUp(CWorld* world, CPerson& p) {
+    if (IsTribe(p.tribe) && p.target >= 0 && p.target < kSlotTableSize) world->lineUp[p.tribe - 1].flag[p.target] = 0;
+    if (p.state == kStateGesturing && p.subState == 9) p.subState = 0;
+}
+}  // namespace
+
 CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
-    kind = 0;
+    kind = kKindVillager;
     Init();
 }
 
-void CVillager::Update() { CPerson::Update(); }
+void CVillager::Move() {
+    vx = dirX * speed;
+    vy = dirY * speed;
+    x += vx;
+    y += vy;
+}
 
-void CVillager::Draw(int rect[4]) { CPerson::Draw(rect); }
+void CVillager::TurnToward(float gx, float gy) {
+    // Standing on the goal gives a zero offset; its heading counts as 0, so this stays finite.
+    const double r = HeadingDifference(gx - x, gy - y, dirX, dirY);
+    if (r > 0 && r < 175)
+        RotateVector(dirX, dirY, -kGoalTurnStep);
+    else if (r > -175)
+        RotateVector(dirX, dirY, kGoalTurnStep);
+}
 
-void CVillager::JoinTribe(int newTribe) { CPerson::JoinTribe(newTribe); }
+float CVillager::DistanceSquared(float gx, float gy) const {
+    const float dx = gx - x, dy = gy - y;
+    return dx * dx + dy * dy;
+}
+
+int CVillager::OwnSlot() const {
+    const CWorld* w = World();
+    for (int i = 0; i < kMaxPeople; ++i)
+        if (w->people[i] == this) return i;
+    return -1;
+}
+
+int CVillager::FindLineUpEnemy(int enemyTribe) const {
+    const CWorld* w = World();
+    int best = -1;
+    float bestD = 0;
+    for (int i = 0; i < kMaxPeople; ++i) {
+        const CPerson* p = w->people[i];
+        if (!p || p == this) continue;
+        if (p->tribe == 0 || p->tribe == tribe || p->tribe != enemyTribe) continue;
+        if (p->wounds <= -1) continue;  // path walkers are not fought
+        if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
+        if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
+        if (!InsideScreen(*p)) continue;
+        const float d2 = DistanceSquared(p->x, p->y);
+        // In normal play each nearer candidate wins on even odds, so raids pick a near one.
+        if ((d2 < bestD || bestD == 0) && ((d2 < kLineUpRangeSquared && Rand15() > 16384) || w->armageddonState != 0)) {
+            best = i;
+            bestD = d2;
+        }
+    }
+    return best;
+}
+
+int CVillager::FindFighterEnemy() const {
+    const CWorld* w = World();
+    int best = -1;
+    float bestD = 0;
+    for (int i = 0; i < kMaxPeople; ++i) {
+        const CPerson* p = w->people[i];
+        if (!p || p == this) continue;
+        if (p->tribe == 0 || p->tribe == tribe) continue;
+        if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
+        if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
+        if (!InsideScreen(*p)) continue;
+        const float d2 = DistanceSquared(p->x, p->y);
+        if ((d2 < bestD || bestD == 0) && ((d2 < kFighterRangeSquared && Rand15() > 16384) || w->armageddonState != 0)) {
+            best = i;
+            bestD = d2;
+        }
+    }
+    return best;
+}
+
+void CVillager::Update() {
+    CPerson::Update();
+    switch (state) {
+    case kStateWandering: UpdateWandering(); break;
+    case kStateIdle: UpdateIdle(); break;
+    case kStateFighting: UpdateFighting(); break;
+    case kStatePunching: UpdatePunching(); break;
+    case kStateKnockedBack: UpdateKnockedBack(); break;
+    case kStateGesturing: UpdateGesturing(); break;
+    case kStateLiningUp: UpdateLiningUp(); break;
+    case kStateDying: UpdateDying(); break;
+    case kStateSpiritRising: UpdateSpiritRising(); break;
+    case kStateWalkingPath: UpdateWalkingPath(); break;
+    default: break;  // held, and the other kinds' states: stand still
+    }
+    // Checked after the state acts, so a sixth wound takes effect as the knock-back ends.
+    if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
+        state = kStateDying;
+        anim = 0;
+        timer = 10 + RandomInt(10);
+    }
+}
+
+void CVillager::UpdateWandering() {
+    vx = 2 * dirX;
+    vy = 2 * dirY;
+    speed = 2;
+    x += vx;
+    y += vy;
+
+    // Near an edge and heading out: turn back, toward the side already drifted to.
+    const float W = static_cast<float>(view->width), H = static_cast<float>(view->height);
+    auto turnAway = [this](float rate) {
+        subState = 1;
+        turnTicks = 2;
+        turnRate = rate;
+    };
+    if (x < kEdgeMargin && dirX < 0) turnAway(dirY < 0 ? kEdgeTurnRate : -kEdgeTurnRate);
+    if (x > W - kEdgeMargin && dirX > 0) turnAway(dirY < 0 ? -kEdgeTurnRate : kEdgeTurnRate);
+    if (y < kEdgeMargin && dirY < 0) turnAway(dirX < 0 ? -kEdgeTurnRate : kEdgeTurnRate);
+    if (y > H - kEdgeMargin && dirY > 0) turnAway(dirX < 0 ? kEdgeTurnRate : -kEdgeTurnRate);
+
+    if (subState == 1) {
+        RotateVector(dirX, dirY, turnRate);
+        turnTicks -= 1;
+        if (turnTicks <= 0) subState = 0;
+        return;
+    }
+    if (subState != 0) return;
+
+    if (cycle == 0 && Rand15() > 22000) {
+        subState = 1;
+        turnRate = Rand15() > 16384 ? kRandomTurnRate : -kRandomTurnRate;
+        turnTicks = 20;
+        return;
+    }
+    if (timer == 0 && Rand15() > 12000) {
+        speed = 0;
+        state = kStateIdle;
+        timer = 10 + RandomInt(30);
+    }
+}
+
+void CVillager::UpdateIdle() {
+    const CWorld* w = World();
+    speed = 0;
+    if (w->armageddonState == 2) {
+        state = kStateFighting;
+        target = -1;
+    }
+    if (timer != 0 || Rand15() <= 12000) return;
+    if (tribe == 0) {
+        state = kStateWandering;
+        timer = 20 + RandomInt(30);
+        return;
+    }
+    // Both draws are made before their other conditions are looked at.
+    if (Rand15() > 27000 && cycle == 0) {
+        state = kStateGesturing;
+        timer = 15;
+        anim = 0;
+    } else if (Rand15() > 16384 && w->armageddonState != 2) {
+        state = kStateLiningUp;
+        subState = 0;
+        target = -1;
+        anim = 0;
+    } else {
+        state = kStateFighting;
+        subState = 0;
+        target = -1;
+    }
+}
+
+void CVillager::UpdateGesturing() {
+    speed = 0;
+    if (timer != 0) return;
+    if (subState == 9) {
+        state = kStateLiningUp;  // back to the slot it kept
+        subState = 4;
+    } else {
+        state = kStateFighting;
+        subState = 0;
+        target = -1;
+    }
+}
+
+void CVillager::UpdateLiningUp() {
+    CWorld* w = World();
+    if (target == -1) {
+        if (!IsTribe(tribe)) {
+            state = kStateIdle;
+            subState = 0;
+            timer = 0;
+            Move();
+            return;
+        }
+        SlotTable& table = w->lineUp[tribe - 1];
+        for (int i = 0; i < kSlotTableSize; ++i) {
+            if (table.flag[i] == 0) {
+                table.flag[i] = 1;
+                target = i;
+                break;
+            }
+        }
+    }
+    if (subState == 4) {
+        StandInLine();
+        return;
+    }
+    if (target < 0 || target >= kSlotTableSize || !IsTribe(tribe)) {
+        state = kStateIdle;
+        subState = 0;
+        Move();
+        return;
+    }
+    const SlotTable& table = w->lineUp[tribe - 1];
+    const float gx = table.x[target], gy = table.y[target];
+    const float d2 = DistanceSquared(gx, gy);
+    TurnToward(gx, gy);
+    if (d2 <= kArrivedSquared) {
+        subState = 4;
+        speed = 0;
+        timer = 100;
+    } else {
+        speed = 2;
+    }
+    Move();
+}
+
+void CVillager::StandInLine() {
+    CWorld* w = World();
+    if (Rand15() > 27000 && cycle == 0) {
+        state = kStateGesturing;
+        subState = 9;
+        timer = 15;
+        anim = 0;
+    } else if (target != -1 && w->armageddonState == 2) {
+        // The battle: go for the opposite tribe, or for anyone when it has nobody left.
+        state = kStateFighting;
+        subState = 0;
+        target = FindLineUpEnemy(OppositeTribe(tribe));
+    } else if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == 0) {
+        StartRaid();
+    }
+    Move();
+}
+
+void CVillager::StartRaid() {
+    CWorld* w = World();
+    const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
+    const int enemy = FindLineUpEnemy(raided);
+    if (enemy < 0) {
+        timer = 30;  // nobody to raid on the screen; try again later
+        return;
+    }
+    LeaveLineUp(w, *this);
+    target = enemy;
+    state = kStateFighting;
+    subState = 9;
+
+    int recruits = 0;
+    for (int i = 0; i < kMaxPeople; ++i) {
+        CPerson* q = w->people[i];
+        if (!q || q->tribe != tribe || q->kind != kKindVillager) continue;
+        if (q->state != kStateLiningUp || q->subState != 4 || recruits >= kMaxRecruits) continue;
+        // Each recruit gets its own pick, still measured from the leader.
+        const int qEnemy = FindLineUpEnemy(raided);
+        if (qEnemy >= 0 && q->target >= 0 && q->target < kSlotTableSize) {
+            q->state = kStateFighting;
+            q->subState = 9;
+            LeaveLineUp(w, *q);
+            q->target = qEnemy;
+            recruits += 1;
+        }
+    }
+    // A raid of 14 or 15 gets the great war cry.
+    w->PlaySoundEffect(recruits < 14 ? 3 + RandomInt(3) : 6);
+}
+
+void CVillager::UpdateFighting() {
+    CWorld* w = World();
+    if (target == -1) {
+        if (timer != 0 || cycle != 0) return;
+        speed = 0;
+        const int enemy = FindFighterEnemy();
+        if (enemy < 0) {
+            timer = 10;
+            state = kStateIdle;
+            subState = 0;
+            return;
+        }
+        target = enemy;
+        if (Rand15() > 20000) w->PlaySoundEffect(Rand15() / 10922);
+        return;
+    }
+
+    CPerson* t = target >= 0 && target < kMaxPeople ? w->people[target] : nullptr;
+    if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || OutsideScreen(*t)) {
+        target = -1;
+        speed = 0;
+        if (subState != 9) state = kStateIdle;  // a raider keeps looking
+        timer = 1;
+        return;
+    }
+
+    const float d2 = DistanceSquared(t->x, t->y);
+    TurnToward(t->x, t->y);
+    if (d2 > kReachSquared) {
+        speed = 2;
+        timer = 0;
+        if (d2 < kNoticeSquared) {
+            // The enemy sees us coming and turns on us.
+            if (HoldsLineUpSlot(*t)) {
+                const bool gesturing = t->state == kStateGesturing;
+                LeaveLineUp(w, *t);
+                if (!gesturing) t->state = kStateFighting;
+            }
+            t->target = OwnSlot();
+        }
+    } else if (Rand15() > 16384) {
+        speed = 0;
+        if (HoldsLineUpSlot(*t)) LeaveLineUp(w, *t);
+        state = kStatePunching;
+        timer = 4;
+        anim = 0;
+        t->wounds += 1;
+        t->state = kStateKnockedBack;
+        t->timer = 3;
+        w->PlaySoundEffect(11 + RandomInt(14));
+    }
+    Move();
+}
+
+void CVillager::UpdatePunching() {
+    if (timer == 0) state = kStateFighting;
+}
+
+void CVillager::UpdateKnockedBack() {
+    // Thrown backwards against its own facing.
+    vx = -10 * dirX;
+    vy = -10 * dirY;
+    speed = 10;
+    x += vx;
+    y += vy;
+    if (timer == 0) {
+        state = kStateFighting;
+        speed = 0;
+        target = -1;
+    }
+}
+
+void CVillager::UpdateDying() {
+    if (timer != 0 || toggle != 0) return;
+    anim += 1;
+    if (anim > 2) {
+        state = kStateSpiritRising;
+        timer = 200;
+        vy = -2;
+    }
+}
+
+void CVillager::UpdateSpiritRising() {
+    y += vy;
+    if (toggle == 0 && vy > -20) vy -= 1;
+    if (timer == 0 || y < -20) dead = 1;
+}
+
+void CVillager::UpdateWalkingPath() {
+    CWorld* w = World();
+    if (target == -1) {
+        target = 1;
+        return;
+    }
+    if (subState != 0) return;                                // arrived: stands and waves
+    if (w->tick51 <= 6 && w->armageddonState != 4) return;    // the column halts 7 ticks in 51
+    if (target < 0 || target >= kSlotTableSize) return;       // no such path point
+
+    const float gx = w->path.x[target], gy = w->path.y[target];
+    const float d2 = DistanceSquared(gx, gy);
+    TurnToward(gx, gy);
+    if (d2 <= kArrivedSquared) {
+        if (w->armageddonState == 3 && target < w->pathCount) {
+            if (w->path.flag[target] == 1) footprints = footprints == 0 ? 1 : 0;  // pen down or up
+            speed = 0;
+            target += 1;
+        } else {
+            subState = 4;
+            speed = 0;
+            dirX = 0;
+            dirY = 1;
+            x = gx;
+            y = gy;
+            w->pathFinished += 1;
+            if (w->armageddonState == 3 && OutsideScreen(*this)) dead = 1;
+        }
+    } else {
+        speed = d2 <= kSlowApproachSquared ? 1.0f : 2.0f;
+    }
+    Move();
+}
+
+void CVillager::JoinTribe(int newTribe) {
+    CPerson::JoinTribe(newTribe);
+    CWorld* w = World();
+    w->PlaySoundEffect(8);
+    w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
+    state = kStateIdle;
+    subState = 0;
+    speed = 0;
+    target = -1;
+    timer = 10 + RandomInt(30);
+    for (int i = 0; i < 30; ++i) {
+        const int a = RandomInt(30) - 15;
+        const int b = RandomInt(30) - 15;
+        w->CreateEffect(kEffectSpark, x + a, y + b, 0, static_cast<float>(b) * 0.0333333351f, newTribe, 0);
+    }
+}
+
+// ---- Sprite frames ----
+
+namespace {
+// First frame of each set, per tribe 1-4; other tribes use frame 0.
+constexpr int kWalkBase[4] = {40, 80, 120, 160};
+constexpr int kGestureBase[4] = {495, 527, 559, 591};
+constexpr int kKnockedBackBase[4] = {623, 631, 639, 647};
+constexpr int kPunchBase[4] = {655, 671, 687, 703};
+constexpr int kDyingBase[4] = {719, 744, 769, 794};
+constexpr int kWaveBase = 1146;  // + 3 x tribe; tribe 0 waves too
+
+int SetBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
+}  // namespace
+
+bool CVillager::IsWaving() const {
+    const CWorld* w = World();
+    return state == kStateWalkingPath && (subState == 4 || (w->tick51 <= 6 && w->armageddonState == 3));
+}
+
+void CVillager::Draw(int rect[4]) {
+    const bool waving = IsWaving();
+    if (state == kStateGesturing) {
+        if (toggle == 1) anim += 1;
+        if (anim > 3) anim = 0;
+    } else if (waving) {
+        if (toggle == 1) anim += 1;
+        if (anim > 2) anim = 0;
+    } else if (state == kStatePunching) {
+        anim += 1;
+        if (anim > 4) anim = 0;
+    } else if (state != kStateDying) {
+        if (speed > 0 && toggle == 1) anim += 1;
+        if (anim > 3) anim = 0;
+    }
+
+    if (waving) {
+        frame = kWaveBase + 3 * tribe + anim;
+    } else {
+        const int s = DirectionSector(HeadingDegrees(dirX, dirY));
+        const bool leftHalf = s >= 5;  // steps run backward through left-facing frames
+        const int a = anim;
+        switch (state) {
+        case kStateGesturing: {
+            const int b = SetBase(kGestureBase, tribe);
+            frame = leftHalf ? b + 4 * s + 3 - a : b + 4 * s + a;
+            break;
+        }
+        case kStateKnockedBack: frame = SetBase(kKnockedBackBase, tribe) + s; break;
+        case kStatePunching: {
+            const int b = SetBase(kPunchBase, tribe);
+            frame = leftHalf ? b + 2 * s + 1 - a / 2 : b + 2 * s + a / 2;
+            break;
+        }
+        case kStateDying: {
+            const int b = SetBase(kDyingBase, tribe);
+            frame = leftHalf ? b + 3 * s + 2 - a : b + 3 * s + a;
+            break;
+        }
+        case kStateSpiritRising: frame = SetBase(kDyingBase, tribe) + 24; break;
+        default: {
+            const int b = SetBase(kWalkBase, tribe);
+            if (speed > 0)
+                frame = leftHalf ? b + 4 * s + 3 - a : b + 4 * s + a;
+            else
+                frame = b + 32 + s;
+            break;
+        }
+        }
+    }
+    CPerson::Draw(rect);
+}

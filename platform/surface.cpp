@@ -6,6 +6,15 @@ SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
 void SurfaceDamage::Add(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return;
+    // Pixels painted along a row (lightning, its restore) join the previous rectangle.
+    if (!rects.empty()) {
+        DamageRect& last = rects.back();
+        if (last.top == top && last.bottom == bottom && left <= last.right && right >= last.left) {
+            last.left = left < last.left ? left : last.left;
+            last.right = right > last.right ? right : last.right;
+            return;
+        }
+    }
     rects.push_back({left, top, right, bottom});
 }
 

@@ -38,6 +38,8 @@ const char* UsageText() {
            "  --config               open the settings dialog\n"
            "  --headless --size WxH --ticks N [--snapshot OUT.png] [--trace OUT.jsonl]\n"
            "                         run in memory without a display\n"
+           "  --demo-finale          (headless) begin with an Armageddon won by one tribe\n"
+           "                         in a finale round, to watch the finale's word\n"
            "  --settings FILE        use this settings file\n"
            "  --backdrop IMAGE       use this picture (PNG, JPEG or BMP) as the desktop\n"
            "  --seed S               seed the random source with S\n"
@@ -125,6 +127,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             const char* v = value("a file name");
             if (!v) return false;
             cl.snapshot = v;
+        } else if (arg == "-demo-finale") {
+            cl.demoFinale = true;
         } else if (arg == "-trace") {
             const char* v = value("a file name");
             if (!v) return false;

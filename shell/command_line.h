@@ -27,6 +27,7 @@ struct CommandLine {
     long long ticks = 0;             // --ticks N (headless)
     std::string snapshot;            // --snapshot OUT.png (headless)
     std::string trace;               // --trace OUT.jsonl (headless)
+    bool demoFinale = false;         // --demo-finale (headless): start at once with the finale
 };
 
 // Parses argv. On a bad argument returns false and sets error to a one-line message.

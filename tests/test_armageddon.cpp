@@ -32,8 +32,12 @@ TEST(Armageddon, StartOnlyFromNormalPlayAndRoundCounters) {
         w.armageddonState = 0;
         w.StartArmageddon();
         if (w.round11 == 1) ++finaleRounds;
-        if (round == 11) EXPECT_EQ(w.round11, 1);
-        if (round == 10) EXPECT_EQ(w.round11, 0);
+        if (round == 10) {
+            EXPECT_EQ(w.round11, 0);
+        }
+        if (round == 11) {
+            EXPECT_EQ(w.round11, 1);
+        }
         EXPECT_EQ(w.round61, round == 61 ? 0 : round);
     }
     EXPECT_EQ(finaleRounds, 5);  // rounds 11, 22, 33, 44, 55

@@ -71,6 +71,12 @@ TEST(Geometry, HeadingDegrees) {
 TEST(Geometry, HeadingDifference) {
     EXPECT_NEAR(HeadingDifference(1, 1, 1, 1), -180, 1e-9);
     EXPECT_NEAR(HeadingDifference(1, 1, -1, -1), 0, 1e-9);
+    // A facing straight across the screen (dirY exactly 0) agrees with one a hair off it.
+    auto sameAngle = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)) < 1e-3; };
+    EXPECT_TRUE(sameAngle(HeadingDifference(1, 0, 1, 0), -180));
+    EXPECT_TRUE(sameAngle(HeadingDifference(1, 0, 1, 1e-6f), HeadingDifference(1, 0, 1, 0)));
+    EXPECT_TRUE(sameAngle(HeadingDifference(1, 1, -1, 0), HeadingDifference(1, 1, -1, 1e-6f)));
+    EXPECT_NEAR(HeadingDifference(1, 1, -1, -0.0f), HeadingDifference(1, 1, -1, 0), 1e-9);
     // A zero offset (standing on the goal) gives a finite result.
     EXPECT_TRUE(std::isfinite(HeadingDifference(0, 0, 0.6f, 0.8f)));
     EXPECT_TRUE(std::isfinite(HeadingDifference(0, 0, 0, 0)));

@@ -5,9 +5,14 @@
 namespace {
 uint32_t gRandomState = 1;
 
-// atan(a / b) in double, with 0/0 (a zero vector) taken as 0 so no caller sees NaN.
+// atan(a / b) in double. A zero b gives +-90 degrees by the sign of a (a negative zero
+// counts as zero, not as a tiny negative), and 0/0 (a zero vector) gives 0, so no
+// caller ever sees NaN.
 double AtanRatio(float a, float b) {
-    if (a == 0.0f && b == 0.0f) return 0.0;
+    if (b == 0.0f) {
+        if (a == 0.0f) return 0.0;
+        return a > 0 ? std::atan(HUGE_VAL) : -std::atan(HUGE_VAL);
+    }
     return std::atan(static_cast<double>(a) / static_cast<double>(b));
 }
 }  // namespace
@@ -48,7 +53,9 @@ double HeadingDifference(float ax, float ay, float bx, float by) {
     double h1 = AtanRatio(ax, ay) * 0.31831015504887655 * 180.0;
     if (ay < 0) h1 += 180.0;
     double h2 = AtanRatio(bx, by) * 0.31831015504887655 * 180.0;
-    if (by > 0) h2 -= 180.0;
+    // A facing of exactly (+-1, 0) is reversed like one a hair below it; leaving it
+    // unreversed would turn people the wrong way and can trap them turning back and forth.
+    if (by >= 0) h2 -= 180.0;
     double r = h2 - h1;
     if (r > 180.0) r -= 360.0;
     if (r < -180.0) r += 360.0;

@@ -1,8 +1,87 @@
-#include "world/world.h"
+// The sound bank: 28 WAVE resources, played one at a time through the sound device.
+// A new sound cuts off the playing one only when its priority is higher than that of
+// the sound started last (or equal and above 10); otherwise it plays into silence only.
+#include "world/sound_bank.h"
 
-// Placeholder until the sound bank lands: silent.
-void CWorld::LoadSounds(const void*) {}
-void CWorld::PlaySoundEffect(int) {}
+#include "platform/resources.h"
+#include "platform/sound_device.h"
+
+namespace {
+
+struct SoundEntry {
+    const char* name; // WAVE resource name
+    int priority;     // cut-in priority
+};
+
+constexpr SoundEntry kSounds[kSoundCount] = {
+    {"WAV_ATTACK1A", 8},      {"WAV_ATTACK1B", 8},  {"WAV_ATTACK1C", 9},
+    {"WAV_ATTACK3A", 9},      {"WAV_ATTACK3B", 9},  {"WAV_ATTACK3C", 9},
+    {"WAV_ATTACK99", 12},     {"WAV_CONVERT_SPELL", 7},
+    {"WAV_CONVERT", 7},       {"WAV_CONVERT2", 7},  {"WAV_FIRECAST", 8},
+    {"WAV_PUNCH1", 9},        {"WAV_PUNCH2", 9},    {"WAV_PUNCH3", 9},
+    {"WAV_PUNCH4", 9},        {"WAV_PUNCH5", 9},    {"WAV_PUNCH6", 9},
+    {"WAV_PUNCH7", 9},        {"WAV_PUNCH8", 9},    {"WAV_SWORDS1", 9},
+    {"WAV_SWORDS2", 9},       {"WAV_SWORDS3", 9},   {"WAV_SWORDS4", 9},
+    {"WAV_SWORDS5", 9},       {"WAV_WARLOOP", 0},   {"WAV_SITESPELL", 11},
+    {"WAV_LIGHTNING", 10},    {"WAV_SWIRL", 11},
+};
+
+// Priorities of this level and above cut off a sound of their own level.
+constexpr int kSelfInterruptAbove = 10;
+
+}  // namespace
+
+const char* SoundResourceName(int index) {
+    if (index < 0 || index >= kSoundCount) return nullptr;
+    return kSounds[index].name;
+}
+
+int SoundPriority(int index) {
+    if (index < 0 || index >= kSoundCount) return 0;
+    return kSounds[index].priority;
+}
+
+void CWorld::LoadSounds(const void* /*instance*/) {
+    if (settings->soundEffects == 0) return;
+
+    // Find every resource first, then take its data, then fill the priority table.
+    for (int i = 0; i < kSoundCount; ++i) {
+        ResourceData found{};
+        if (FindResourceData("WAVE", kSounds[i].name, &found)) {
+            soundHandles[i] = found.data;
+            soundData[i] = found.data;
+            soundSize[i] = found.size;
+        } else {
+            soundHandles[i] = nullptr;
+            soundData[i] = nullptr;
+            soundSize[i] = 0;
+        }
+        soundPriority[i] = 0;
+    }
+    for (int i = 0; i < kSoundCount; ++i) soundPriority[i] = kSounds[i].priority;
+}
+
+void CWorld::PlaySoundEffect(int index) {
+    if (settings->soundEffects == 0) return;
+    if (index < 0 || index >= kSoundCount) return;
+    // A sound that was never loaded (sounds were off at load time) has nothing to play.
+    if (soundHandles[index] == nullptr) return;
+
+    const int priority = soundPriority[index];
+    SoundDevice* device = GetSoundDevice();
+    if (priority > playingPriority || (priority == playingPriority && priority > kSelfInterruptAbove)) {
+        if (device) device->PlayNow(soundData[index], soundSize[index]);
+        playingPriority = priority; // recorded whether or not the device started it
+        return;
+    }
+    if (device && device->PlayIfIdle(soundData[index], soundSize[index])) playingPriority = priority;
+}
+
 void CWorld::ReleaseSounds() {
-    for (const void*& h : soundHandles) h = nullptr;
+    // Embedded resources live as long as the process; releasing only forgets them.
+    for (int i = 0; i < kSoundCount; ++i) {
+        soundHandles[i] = nullptr;
+        soundData[i] = nullptr;
+        soundSize[i] = 0;
+    }
 }

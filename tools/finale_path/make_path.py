@@ -5,7 +5,8 @@ The word is "Vandrel" in joined-up handwriting: a capital V, then "andrel" in on
 stroke. Each stroke is a Catmull-Rom curve through hand-placed points, resampled at
 an even spacing, so the walkers (2 pixels a tick, turning 18 degrees a tick) can follow it.
 The first and last point of every stroke carry the pen flag: arriving there puts the
-pen down or lifts it. Coordinates lie in the box x 10..495, y 8..109.
+pen down or lifts it. Travel points between strokes are walked with the pen up, so the
+walkers reach the next stroke heading the way it is written. Coordinates lie in the box x 10..495, y 8..109.
 
 Run: python3 tools/finale_path/make_path.py [--preview out.ppm]
 """
@@ -19,23 +20,25 @@ SPACING = 15.0  # pixels between path points
 STROKES = [
     # V: a small lead-in hook, down to the point, up to a flourish.
     [(8, 24), (16, 12), (28, 14), (36, 38), (46, 72), (55, 100), (65, 70), (77, 38), (89, 16), (102, 10)],
+    # Pen up: swing round to the right of the a, so the walkers reach its bowl heading left.
+    ("travel", [(128, 34), (166, 52)]),
     # andrel, joined.
     [
         # a: round the bowl from its top right, then down the stem and out.
         (152, 64), (140, 57), (125, 59), (113, 71), (110, 88), (118, 99), (133, 100), (146, 88), (152, 70),
         (154, 60), (154, 80), (157, 98), (166, 100),
         # n: up, back down the stem, over the hump and out.
-        (172, 60), (174, 99), (178, 74), (187, 60), (198, 59), (205, 68), (207, 99), (216, 101),
+        (181, 60), (183, 99), (187, 74), (196, 60), (207, 59), (214, 68), (216, 99), (225, 101),
         # d: up to the bowl, round it, up the tall stem, down again and out.
-        (235, 80), (252, 62), (240, 56), (226, 62), (218, 78), (220, 95), (232, 101), (246, 94), (254, 76),
-        (258, 42), (262, 10), (263, 44), (264, 80), (267, 99), (276, 101),
+        (244, 80), (261, 62), (249, 56), (235, 62), (227, 78), (229, 95), (241, 101), (255, 94), (263, 76),
+        (267, 42), (271, 10), (272, 44), (273, 80), (276, 99), (285, 101),
         # r: up to a little shoulder, then down and out.
-        (283, 58), (286, 66), (293, 60), (298, 63), (297, 100), (308, 101),
+        (292, 58), (295, 66), (302, 60), (307, 63), (306, 100), (317, 101),
         # e: up into the loop, round and out.
-        (330, 90), (346, 80), (353, 68), (347, 58), (334, 58), (324, 71), (322, 88), (331, 100), (347, 101), (360, 94),
+        (339, 90), (355, 80), (362, 68), (356, 58), (343, 58), (333, 71), (331, 88), (340, 100), (356, 101), (369, 94),
         # l: a tall loop and a tail.
-        (374, 76), (386, 48), (391, 22), (385, 10), (375, 15), (371, 38), (372, 66), (377, 91), (388, 101),
-        (404, 98), (420, 89),
+        (383, 76), (395, 48), (400, 22), (394, 10), (384, 15), (380, 38), (381, 66), (386, 91), (397, 101),
+        (413, 98), (429, 89),
     ],
 ]
 
@@ -78,12 +81,18 @@ def resample(curve, spacing):
 
 
 def build():
-    xs = [p[0] for s in STROKES for p in s]
-    ys = [p[1] for s in STROKES for p in s]
+    strokes = [s for s in STROKES if not isinstance(s, tuple)]
+    xs = [p[0] for s in strokes for p in s]
+    ys = [p[1] for s in strokes for p in s]
     sx = (X1 - X0) / (max(xs) - min(xs))
     sy = (Y1 - Y0) / (max(ys) - min(ys))
     points = []
     for stroke in STROKES:
+        if isinstance(stroke, tuple):
+            # Travel points between strokes: walked with the pen up, never flagged.
+            for x, y in stroke[1]:
+                points.append((X0 + (x - min(xs)) * sx, Y0 + (y - min(ys)) * sy, 0))
+            continue
         mapped = [(X0 + (x - min(xs)) * sx, Y0 + (y - min(ys)) * sy) for x, y in stroke]
         pts = resample(catmull_rom(mapped), SPACING)
         for j, (x, y) in enumerate(pts):

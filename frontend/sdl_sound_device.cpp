@@ -1,0 +1,188 @@
+#include "frontend/sdl_sound_device.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/resources.h"
+#include "world/sound_bank.h"
+
+namespace {
+
+constexpr int kOutputRate = 22050;     // every sound is converted to this rate
+constexpr Uint16 kOutputSamples = 512; // device buffer: about 23 ms
+constexpr int kCutFadeSamples = 220;   // a cut-off sound fades out over 10 ms, not a click
+
+// Says once per process why the saver is silent.
+void ReportSilent(const char* why) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "vandrel: no sound (%s); running silent\n", why);
+}
+
+class SdlSoundDevice : public SoundDevice {
+public:
+    explicit SdlSoundDevice(bool ownsSubsystem) : ownsSubsystem(ownsSubsystem) {}
+
+    ~SdlSoundDevice() override {
+        if (device) SDL_CloseAudioDevice(device);
+        if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    SdlSoundDevice(const SdlSoundDevice&) = delete;
+    SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+
+    // Opens the output, paused. False (with SDL's reason) when there is none.
+    bool Open() {
+        SDL_AudioSpec want{};
+        want.freq = kOutputRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = kOutputSamples;
+        want.callback = MixCallback;
+        want.userdata = this;
+        // No allowed changes: SDL converts to whatever the hardware wants behind the scenes.
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        return device != 0;
+    }
+
+    void Resume() { SDL_PauseAudioDevice(device, 0); }
+
+    static void SDLCALL MixCallback(void* self, Uint8* stream, int length) {
+        static_cast<SdlSoundDevice*>(self)->Mix(reinterpret_cast<int16_t*>(stream),
+                                                static_cast<size_t>(length) / sizeof(int16_t));
+    }
+
+    // Converts a WAVE image to the output format once; later calls find it cached.
+    // Null when the image cannot be read.
+    const std::vector<int16_t>* Prepare(const unsigned char* wave, size_t size) {
+        auto found = converted.find(wave);
+        if (found != converted.end()) return found->second.empty() ? nullptr : &found->second;
+        std::vector<int16_t>& pcm = converted[wave];
+        Convert(wave, size, &pcm);
+        return pcm.empty() ? nullptr : &pcm;
+    }
+
+    bool PlayNow(const unsigned char* wave, size_t size) override {
+        const std::vector<int16_t>* pcm = Prepare(wave, size);
+        if (!pcm || !DeviceAlive()) return false;
+        SDL_LockAudioDevice(device);
+        if (Busy()) {
+            // The sound being cut keeps playing under the new one for a few
+            // milliseconds while it fades, so the cut does not click.
+            fading = current;
+            fadingLength = currentLength;
+            fadingPosition = currentPosition;
+            fadeLeft = kCutFadeSamples;
+        }
+        Start(*pcm);
+        SDL_UnlockAudioDevice(device);
+        return true;
+    }
+
+    bool PlayIfIdle(const unsigned char* wave, size_t size) override {
+        const std::vector<int16_t>* pcm = Prepare(wave, size);
+        if (!pcm || !DeviceAlive()) return false;
+        SDL_LockAudioDevice(device);
+        const bool idle = !Busy();
+        if (idle) Start(*pcm);
+        SDL_UnlockAudioDevice(device);
+        return idle;
+    }
+
+private:
+    static void Convert(const unsigned char* wave, size_t size, std::vector<int16_t>* out) {
+        out->clear();
+        if (!wave || size == 0 || size > 0x7FFFFFFF) return;
+        SDL_RWops* source = SDL_RWFromConstMem(wave, static_cast<int>(size));
+        if (!source) return;
+        SDL_AudioSpec spec{};
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &length)) return;
+
+        SDL_AudioCVT cvt{};
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kOutputRate) >= 0 &&
+            length > 0) {
+            std::vector<Uint8> work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+            std::memcpy(work.data(), samples, length);
+            cvt.buf = work.data();
+            cvt.len = static_cast<int>(length);
+            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+                out->resize(bytes / sizeof(int16_t));
+                std::memcpy(out->data(), work.data(), out->size() * sizeof(int16_t));
+            }
+        }
+        SDL_FreeWAV(samples);
+    }
+
+    bool DeviceAlive() const { return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING; }
+
+    // Called with the device locked.
+    bool Busy() const { return current && currentPosition < currentLength; }
+
+    // Called with the device locked.
+    void Start(const std::vector<int16_t>& pcm) {
+        current = pcm.data();
+        currentLength = pcm.size();
+        currentPosition = 0;
+    }
+
+    // Runs on SDL's audio thread, with the device locked.
+    void Mix(int16_t* out, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            int32_t sample = 0;
+            if (current && currentPosition < currentLength) sample = current[currentPosition++];
+            if (fadeLeft > 0) {
+                if (fading && fadingPosition < fadingLength)
+                    sample += fading[fadingPosition++] * fadeLeft / kCutFadeSamples;
+                if (--fadeLeft == 0) fading = nullptr;
+            }
+            out[i] = static_cast<int16_t>(sample > 32767 ? 32767 : sample < -32768 ? -32768 : sample);
+        }
+    }
+
+    SDL_AudioDeviceID device = 0; // the open output; 0 = none
+    bool ownsSubsystem;         // we initialised SDL audio and shut it down with the device
+    std::unordered_map<const unsigned char*, std::vector<int16_t>> converted; // per WAVE image; empty = unreadable
+
+    // Playback state, shared with the audio thread under SDL_LockAudioDevice.
+    const int16_t* current = nullptr; // the sound playing (or finished); null = none yet
+    size_t currentLength = 0;         // its length in samples
+    size_t currentPosition = 0;       // next sample to play
+    const int16_t* fading = nullptr;  // a cut-off sound fading out under the new one
+    size_t fadingLength = 0;          // its length in samples
+    size_t fadingPosition = 0;        // its next sample
+    int fadeLeft = 0;                 // samples of fade remaining
+};
+
+}  // namespace
+
+std::unique_ptr<SoundDevice> OpenSdlSoundDevice() {
+    bool ownsSubsystem = false;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            ReportSilent(SDL_GetError());
+            return nullptr;
+        }
+        ownsSubsystem = true;
+    }
+    auto sound = std::make_unique<SdlSoundDevice>(ownsSubsystem);
+    if (!sound->Open()) {
+        ReportSilent(SDL_GetError());
+        return nullptr;
+    }
+    // Convert the whole bank now, before the first tick.
+    for (int i = 0; i < kSoundCount; ++i) {
+        ResourceData wave{};
+        if (FindResourceData("WAVE", SoundResourceName(i), &wave)) sound->Prepare(wave.data, wave.size);
+    }
+    sound->Resume();
+    return sound;
+}
