@@ -70,6 +70,7 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
     plan->rects.clear();
     plan->full = false;
     plan->pixels = 0;
+    plan->changed = 0;
     if (width <= 0 || height <= 0) return;
     const DamageRect whole{0, 0, width, height};
     auto makeFull = [&] {
@@ -79,6 +80,7 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
     };
     if (damage.everything) {
         makeFull();
+        plan->changed = plan->pixels;
         return;
     }
 
@@ -90,6 +92,7 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
                            std::min(d.bottom, height)};
         if (r.left >= r.right || r.top >= r.bottom) continue;
         boxes.push_back({r, Area(r)});
+        plan->changed += Area(r);
         bounds = Union(bounds, r);
     }
     if (boxes.empty()) return;

@@ -11,6 +11,7 @@ struct PresentPlan {
     std::vector<DamageRect> rects; // what to copy, inside the surface, in no particular order
     bool full = false;             // copy the whole surface instead (rects then holds just that)
     long long pixels = 0;          // pixels the rectangles cover
+    long long changed = 0;         // pixels of the recorded changes (overlaps counted each time)
 };
 
 // Builds the plan for a width x height surface from its damage record. The whole surface

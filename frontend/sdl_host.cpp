@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 // A pointer that drifts this far (in pixels, either way) is a user, not a nudge.
@@ -13,11 +14,14 @@ intptr_t PackMousePosition(int x, int y) {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
 }
 
-SdlSaverHost::SdlSaverHost(RunMode m, uint32_t s, int bits) : mode(m), seed(s), bitsPerPixel(bits) {
+SdlSaverHost::SdlSaverHost(RunMode m, bool given, uint32_t s, int bits)
+    : mode(m), haveSeed(given), seed(s), bitsPerPixel(bits) {
     screen.damage = &damage;
 }
 
 int64_t SdlSaverHost::Now() { return static_cast<int64_t>(SDL_GetTicks64()); }
+
+uint32_t SdlSaverHost::RandomSeed() { return haveSeed ? seed : static_cast<uint32_t>(std::time(nullptr)); }
 
 void SdlSaverHost::SetTimer(int id, int64_t milliseconds) { timers.Set(id, Now(), milliseconds); }
 

@@ -21,7 +21,8 @@ intptr_t PackMousePosition(int x, int y);
 
 class SdlSaverHost : public SaverHost {
 public:
-    SdlSaverHost(RunMode mode, uint32_t seed, int bitsPerPixel);
+    // haveSeed: use seed for every start, else the time of day in seconds at each start.
+    SdlSaverHost(RunMode mode, bool haveSeed, uint32_t seed, int bitsPerPixel);
 
     int ClientWidth() override { return screen.Width(); }
     int ClientHeight() override { return screen.Height(); }
@@ -34,7 +35,7 @@ public:
     // 8-bit display needs no palette of ours.
     void RealizePalette(const unsigned char (*)[3]) override {}
     void PostQuit() override { quitPosted = true; }
-    uint32_t RandomSeed() override { return seed; }
+    uint32_t RandomSeed() override;
     // Full screen: any key, any button or a mouse move of more than a few pixels asks
     // to close; in a window Escape and q do; an embedded saver never closes on input.
     intptr_t DefScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -52,7 +53,8 @@ public:
 
 private:
     RunMode mode;              // Window, FullScreen or Embedded
-    uint32_t seed;             // for the random source
+    bool haveSeed;             // seed was given on the command line
+    uint32_t seed;             // the given seed
     int bitsPerPixel;          // of the display
     bool haveOrigin = false;   // pointerX/Y hold the starting position
     int pointerX = 0, pointerY = 0; // where the pointer was at start

@@ -3,11 +3,11 @@
 // SDL event loop and copies to the window only what changed on the screen surface.
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "frontend/picture_fit.h"
 #include "frontend/present_plan.h"
 #include "frontend/sdl_host.h"
+#include "frontend/sdl_sound_device.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
 
@@ -93,7 +94,8 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
     if (!picture.backdrop.empty()) {
         if (!LoadPicture(picture.backdrop, width, height, screen, error)) return false;
     } else if (picture.haveDesktop) {
-        FitPicture(picture.desktop, width, height, screen);
+        // A desktop of another shape than the window fills it, as a desktop would.
+        FitPicture(picture.desktop, width, height, screen, PictureFit::Cover);
     } else {
         screen->Resize(width, height);
         screen->Fill(MakeColour(0, 0, 0));
@@ -127,10 +129,10 @@ void ReportPresentation(const WindowPresenter& p, int width, int height) {
     const long long n = std::max(1LL, p.partialPresents), full = 4LL * width * height;
     std::fprintf(stderr,
                  "vandrel: %lld partial copies: %lld bytes and %.1f rectangles each on average (%.2f%% of a whole "
-                 "frame of %lld bytes); %lld whole copies; through the %s\n",
+                 "frame of %lld bytes; the recorded changes were %lld bytes); %lld whole copies; through the %s\n",
                  p.partialPresents, p.partialBytes / n, static_cast<double>(p.partialRects) / n,
-                 100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.fullPresents,
-                 p.UsesWindowSurface() ? "window surface" : "streaming texture");
+                 100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.partialChanged / n,
+                 p.fullPresents, p.UsesWindowSurface() ? "window surface" : "streaming texture");
 }
 }  // namespace
 
@@ -239,17 +241,13 @@ int RunSaverWindow(const CommandLine& cl) {
     }
     if (mode == RunMode::Embedded) x11.Watch(target);
 
-    // The sound device arrives with frontend/sdl_sound_device.h: open it here with
-    // OpenSdlSoundDevice() and hand it to SetSoundDevice(); clear it before SDL_Quit.
-
-    const uint32_t seed = cl.haveSeed ? cl.seed : static_cast<uint32_t>(std::time(nullptr));
     int bits = 32;
     if (haveX) {
         bits = x11.Depth() == 8 ? 8 : 32;
     } else if (SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window)) == 8) {
         bits = 8;
     }
-    SdlSaverHost host(mode, seed, bits);
+    SdlSaverHost host(mode, cl.haveSeed, cl.seed, bits);
     if (mode == RunMode::FullScreen) {
         int px = 0, py = 0;
         SDL_GetGlobalMouseState(&px, &py);
@@ -265,7 +263,17 @@ int RunSaverWindow(const CommandLine& cl) {
         return Fail(error);
     }
     auto saver = std::make_unique<SaverWindow>(&host);
+    std::unique_ptr<SoundDevice> sound;
+    // The audio output is opened only when the saver will play (not in a preview, not
+    // with "Sound Effects" off), and before the first tick, the first time it can play.
+    auto openSoundIfWanted = [&] {
+        if (!sound && saver->SaverSettings().soundEffects == 1) {
+            sound = OpenSdlSoundDevice();
+            SetSoundDevice(sound.get());
+        }
+    };
     saver->ScreenSaverProc(WM_CREATE, 0, 0);
+    openSoundIfWanted();
     host.damage.MarkEverything();
     PresentDamage(&host, &presenter);
 
@@ -334,6 +342,7 @@ int RunSaverWindow(const CommandLine& cl) {
                 break;
             }
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
+            openSoundIfWanted();
             repaint = true;
         }
 
@@ -349,6 +358,8 @@ int RunSaverWindow(const CommandLine& cl) {
 
     if (saver->World()) saver->ScreenSaverProc(WM_DESTROY, 0, 0);
     saver.reset();
+    SetSoundDevice(nullptr);
+    sound.reset();
     ReportPresentation(presenter, width, height);
     presenter.Detach();
     if (windowLost) {

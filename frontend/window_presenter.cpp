@@ -33,11 +33,28 @@ void WindowPresenter::Detach() {
 }
 
 void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
-    if (!window || plan.rects.empty()) return;
+    if (!window) return;
+    // SDL drops the window's surface when it learns of a new size; the new one starts
+    // blank and needs everything.
+    const PresentPlan* todo = &plan;
+    PresentPlan whole;
+    if (windowSurface) {
+        SDL_Surface* current = SDL_GetWindowSurface(window);
+        if (!current) return;
+        if (current != windowSurface || current->w != width || current->h != height) {
+            windowSurface = current;
+            width = current->w;
+            height = current->h;
+            whole.rects.assign(1, {0, 0, width, height});
+            whole.full = true;
+            todo = &whole;
+        }
+    }
+    if (todo->rects.empty()) return;
     const int w = std::min(width, screen.Width()), h = std::min(height, screen.Height());
     const int pitch = screen.Width() * 4;
     sdlRects.clear();
-    for (const DamageRect& r : plan.rects) {
+    for (const DamageRect& r : todo->rects) {
         const int x0 = std::max(r.left, 0), y0 = std::max(r.top, 0);
         const int x1 = std::min(r.right, w), y1 = std::min(r.bottom, h);
         if (x0 >= x1 || y0 >= y1) continue;
@@ -55,7 +72,7 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         } else {
             SDL_UpdateTexture(texture, &r, src, pitch);
         }
-        if (!plan.full) partialBytes += 4LL * r.w * r.h;
+        if (!todo->full) partialBytes += 4LL * r.w * r.h;
     }
     if (windowSurface) {
         SDL_UpdateWindowSurfaceRects(window, sdlRects.data(), static_cast<int>(sdlRects.size()));
@@ -64,10 +81,11 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     }
-    if (plan.full) {
+    if (todo->full) {
         ++fullPresents;
     } else {
         ++partialPresents;
         partialRects += static_cast<long long>(sdlRects.size());
+        partialChanged += 4 * todo->changed;
     }
 }

@@ -32,6 +32,7 @@ public:
     long long partialPresents = 0; // Present calls that copied only changes
     long long partialBytes = 0;    // bytes of screen pixels they copied
     long long partialRects = 0;    // rectangles they copied
+    long long partialChanged = 0;  // bytes of the changes recorded for them, before merging
     long long fullPresents = 0;    // whole-window copies
 
 private:

@@ -116,8 +116,9 @@ TEST(PresentPlan, RandomTicksCoverEveryChangeWithLittleOverdraw) {
             changed += Area(r);
             ASSERT_TRUE(Covers(plan, r.left, r.top) && Covers(plan, r.right - 1, r.bottom - 1)) << round;
         }
-        // Far fewer copies than changes, and not much more copied than was drawn.
-        EXPECT_LT(plan.rects.size(), in.size() * 3 / 4) << round;
+        // Each sprite's two rectangles go as one copy at most, and not much more is
+        // copied than was drawn.
+        EXPECT_LE(plan.rects.size(), static_cast<size_t>(sprites + 200)) << round;
         EXPECT_LT(plan.pixels, changed * 3 / 2) << round;
     }
 }
@@ -146,6 +147,27 @@ TEST(FitPicture, KeepsTheShapeCentredOnBlack) {
     EXPECT_EQ(out.GetPixel(50, 25), MakeColour(200, 180, 20));
     EXPECT_EQ(out.GetPixel(0, 74), MakeColour(200, 180, 20));
     EXPECT_EQ(out.GetPixel(50, 75), 0u);
+
+    // Covering instead: the middle 100 x 100 of the picture, scaled 1:1.
+    Surface bands(200, 100);
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 100; ++y) bands.SetPixel(x, y, MakeColour(x, 0, 0));
+    FitPicture(bands, 100, 100, &out, PictureFit::Cover);
+    EXPECT_EQ(out.GetPixel(0, 0), MakeColour(50, 0, 0));
+    EXPECT_EQ(out.GetPixel(99, 99), MakeColour(149, 0, 0));
+    FitPicture(bands, 50, 50, &out, PictureFit::Cover);  // halved: pairs of columns averaged
+    EXPECT_EQ(out.GetPixel(0, 0), MakeColour(50, 0, 0));
+    EXPECT_EQ(out.GetPixel(49, 10), MakeColour(148, 0, 0));
+
+    // Enlarging blends neighbours: a black-white edge gets a grey step, the ends stay pure.
+    Surface edge(2, 1);
+    edge.SetPixel(1, 0, MakeColour(255, 255, 255));
+    FitPicture(edge, 8, 4, &out);
+    EXPECT_EQ(out.GetPixel(0, 2), 0u);
+    EXPECT_EQ(out.GetPixel(7, 2), MakeColour(255, 255, 255));
+    EXPECT_GT(RedOf(out.GetPixel(4, 2)), RedOf(out.GetPixel(3, 2)));
+    EXPECT_GT(RedOf(out.GetPixel(3, 2)), 0);
+    EXPECT_LT(RedOf(out.GetPixel(4, 2)), 255);
 
     Surface empty;
     FitPicture(empty, 8, 6, &out);
