@@ -40,6 +40,16 @@ void SeedForDraws(const std::vector<DrawTest>& draws) {
     ADD_FAILURE() << "no seed gives the wanted draws";
 }
 
+// How many draws took the random source from state `before` to `after`.
+int DrawsBetween(uint32_t before, uint32_t after) {
+    SeedRandom(before);
+    for (int n = 0; n < 10000; ++n) {
+        if (RandomState() == after) return n;
+        Rand15();
+    }
+    return -1;
+}
+
 // Records every sound request; every request starts at once.
 class RecordingSoundDevice : public SoundDevice {
 public:
@@ -295,7 +305,10 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
         CPerson* far = s.Add(kKindFireThrower, 2300, 200, e);
         CPerson* near = s.Add(kKindVillager, 1000, 200, e);
 
+        uint32_t before = RandomState();
         p->Update();
+        // The coin is still tossed for the one in reach, though Armageddon ignores it.
+        EXPECT_EQ(DrawsBetween(before, RandomState()), 1);
         EXPECT_EQ(p->state, kStateFighting);
         EXPECT_EQ(p->subState, 0);
         EXPECT_EQ(p->target, s.SlotOf(near));
@@ -303,7 +316,9 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
 
         near->state = kStateSpiritRising;  // gone: the far one is the only candidate left
         s.PutInPlace(p, 3);
+        before = RandomState();
         p->Update();
+        EXPECT_EQ(DrawsBetween(before, RandomState()), 0);
         EXPECT_EQ(p->target, s.SlotOf(far));
     }
 }
@@ -362,10 +377,7 @@ TEST(FireThrowerSearch, RaidSearchTossesCoinsInNormalPlay) {
         p->Update();
 
         // Exactly the raid draw and the tosses were made, and the war cry's draw after a raid.
-        const uint32_t after = RandomState();
-        SeedRandom(before);
-        for (size_t i = 0; i < draws.size() + (c.chosen < 0 ? 0 : 1); ++i) Rand15();
-        EXPECT_EQ(RandomState(), after);
+        EXPECT_EQ(DrawsBetween(before, RandomState()), static_cast<int>(draws.size()) + (c.chosen < 0 ? 0 : 1));
         if (c.chosen < 0) {
             EXPECT_EQ(p->state, kStateLiningUp);
             EXPECT_EQ(p->subState, 4);
@@ -446,33 +458,31 @@ struct FightSearchCase {
     float distance;
     int armageddon;
     bool tossWins;
-    bool found;
+    int cycle;      // searches run only on cycle 0
+    int outcome;    // 1 found, 0 nobody (idle), -1 no search this tick
 };
 
 TEST(FireThrowerSearch, FighterLooksWithin500PixelsInNormalPlay) {
     const FightSearchCase cases[] = {
-        {"480 px, toss wins", 480, 0, true, true},
-        {"480 px, toss lost", 480, 0, false, false},
-        {"520 px", 520, 0, true, false},
-        {"520 px in Armageddon", 520, 1, false, true},
+        {"480 px, toss wins", 480, 0, true, 0, 1},
+        {"480 px, toss lost", 480, 0, false, 0, 0},
+        {"520 px", 520, 0, true, 0, 0},
+        {"520 px in Armageddon", 520, 1, false, 0, 1},
+        {"not a cycle-0 tick", 480, 0, true, 3, -1},
     };
     for (const FightSearchCase& c : cases) {
         SCOPED_TRACE(c.name);
         ThrowerScene s;
         s.World().armageddonState = c.armageddon;
         CPerson* p = s.AddThrower(100, 100, 2, kStateFighting);
-        ThrowerScene::SetPhase(p, 0, 0);
+        ThrowerScene::SetPhase(p, c.cycle, 0);
         CPerson* enemy = s.Add(kKindVillager, 100 + c.distance, 100, 1);
         s.Add(kKindVillager, 110, 100, 0);  // unaligned people are never fought
         SeedForDraws({c.tossWins ? Above(16384) : AtMost(16384)});
         p->Update();
-        if (c.found) {
-            EXPECT_EQ(p->state, kStateFighting);
-            EXPECT_EQ(p->target, s.SlotOf(enemy));
-        } else {
-            EXPECT_EQ(p->state, kStateIdle);
-            EXPECT_EQ(p->timer, 10);
-        }
+        EXPECT_EQ(p->state, c.outcome == 0 ? kStateIdle : kStateFighting);
+        EXPECT_EQ(p->target, c.outcome == 1 ? s.SlotOf(enemy) : -1);
+        EXPECT_EQ(p->timer, c.outcome == 0 ? 10 : 0);
         EXPECT_EQ(p->x, 100.0f);  // it does not move on a search tick
     }
 }
@@ -571,6 +581,24 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
     }
 }
 
+TEST(FireThrowerRaid, ARecruitWhoseSearchFindsNobodyStaysInItsPlace) {
+    ThrowerScene s;
+    CPerson* leader = s.AddThrower(100, 384, 2);
+    s.PutInPlace(leader, 0);
+    ThrowerScene::SetPhase(leader, 0, 0);
+    CPerson* mate = s.AddThrower(120, 384, 2);
+    s.PutInPlace(mate, 1);
+    CPerson* enemy = s.Add(kKindVillager, 400, 384, 3);
+    s.World().tribeCounts[2] = 2;
+    s.World().tribeCounts[3] = 5;
+    SeedForDraws({Above(32700), Above(16384), AtMost(16384)});  // the leader's toss wins, the mate's loses
+    leader->Update();
+    EXPECT_EQ(leader->target, s.SlotOf(enemy));
+    EXPECT_EQ(mate->state, kStateLiningUp);
+    EXPECT_EQ(mate->target, 1);
+    EXPECT_EQ(s.World().lineUp[1].flag[1], 1);
+}
+
 TEST(FireThrowerRaid, WarCryByRecruitCount) {
     const RaidCase cases[] = {{0, 0}, {13, 13}, {14, 14}, {20, 15}};
     for (const RaidCase& c : cases) {
@@ -660,14 +688,16 @@ TEST(FireThrowerIdle, ChoosesLineUpOrFightByTwoDraws) {
         const char* name;
         std::vector<DrawTest> draws;
         int armageddon;
+        int timer;  // as the idle step sees it
         int state;
     };
     const IdleCase cases[] = {
-        {"first draw fails", {AtMost(12000)}, 0, kStateIdle},
-        {"goes to line up", {Above(12000), Above(16384)}, 0, kStateLiningUp},
-        {"goes to fight", {Above(12000), AtMost(16384)}, 0, kStateFighting},
-        {"Armageddon fight: at once", {AtMost(12000)}, 2, kStateFighting},
-        {"Armageddon fight: never lines up", {Above(12000), Above(16384)}, 2, kStateFighting},
+        {"first draw fails", {AtMost(12000)}, 0, 0, kStateIdle},
+        {"goes to line up", {Above(12000), Above(16384)}, 0, 0, kStateLiningUp},
+        {"goes to fight", {Above(12000), AtMost(16384)}, 0, 0, kStateFighting},
+        {"timer running: no draw", {}, 0, 3, kStateIdle},
+        {"Armageddon fight: at once", {AtMost(12000)}, 2, 0, kStateFighting},
+        {"Armageddon fight: never lines up", {Above(12000), Above(16384)}, 2, 0, kStateFighting},
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -675,8 +705,11 @@ TEST(FireThrowerIdle, ChoosesLineUpOrFightByTwoDraws) {
         s.World().armageddonState = c.armageddon;
         CPerson* p = s.AddThrower(300, 300, 1);
         p->speed = 2;
+        p->timer = c.timer == 0 ? 0 : c.timer + 1;
         SeedForDraws(c.draws);
+        const uint32_t before = RandomState();
         p->Update();
+        EXPECT_EQ(DrawsBetween(before, RandomState()), static_cast<int>(c.draws.size()));
         EXPECT_EQ(p->state, c.state);
         EXPECT_EQ(p->speed, 0.0f);
         if (c.state != kStateIdle) EXPECT_EQ(p->target, -1);
@@ -819,6 +852,7 @@ TEST(FireThrowerJoinTribe, BurstOfSparksAndASwirlCarryingTheOldTarget) {
     ThrowerScene s;
     CPerson* p = s.AddThrower(300, 300, 1, kStateFighting);
     p->target = 17;
+    const uint32_t before = RandomState();
     p->JoinTribe(2);
     EXPECT_EQ(p->tribe, 2);
     EXPECT_EQ(p->state, kStateIdle);
@@ -837,5 +871,12 @@ TEST(FireThrowerJoinTribe, BurstOfSparksAndASwirlCarryingTheOldTarget) {
         EXPECT_NEAR(e->vy, (e->y - 300) / 30, 1e-5);
         EXPECT_EQ(e->param, 2);
     }
+    // Draw order: the timer, then for each spark its column and then its row.
+    SeedRandom(before);
+    RandomInt(30);
+    const int a = RandomInt(30) - 15;
+    const int b = RandomInt(30) - 15;
+    EXPECT_EQ(sparks[0]->x, 300.0f + a);
+    EXPECT_EQ(sparks[0]->y, 300.0f + b);
     if (s.SoundsLoaded()) EXPECT_EQ(s.Sounds(), std::vector<int>{8});
 }
