@@ -273,9 +273,10 @@ TEST(FireThrowerAim, StandingOnItsGoalKeepsAFiniteFacing) {
     s.World().lineUp[1].flag[0] = 1;
     s.World().lineUp[1].x[0] = 200;
     s.World().lineUp[1].y[0] = 200;
-    for (const float d : {0.0f, 1.0f}) {
-        p->dirX = d;
-        p->dirY = d == 0 ? -1.0f : 0.0f;
+    const float facings[][2] = {{0, -1}, {1, 0}, {0.6f, 0.8f}, {0, 0}};
+    for (const auto& facing : facings) {
+        p->dirX = facing[0];
+        p->dirY = facing[1];
         p->subState = 0;
         p->Update();
         EXPECT_TRUE(std::isfinite(p->dirX) && std::isfinite(p->dirY));
@@ -490,12 +491,17 @@ TEST(FireThrowerSearch, FighterLooksWithin500PixelsInNormalPlay) {
 TEST(FireThrowerSearch, LostTargetEndsThePursuitExceptForARaider) {
     struct Loss {
         const char* name;
+        int kind;  // of the target
         std::function<void(CPerson*)> lose;
+        bool removed;  // the slot is emptied
     };
+    const auto keep = [](CPerson*) {};
     const Loss losses[] = {
-        {"dying", [](CPerson* t) { t->state = kStateDying; }},
-        {"off the screen", [](CPerson* t) { t->x = -1; }},
-        {"gone", [](CPerson*) {}},
+        {"dying", kKindVillager, [](CPerson* t) { t->state = kStateDying; }, false},
+        {"rising", kKindFireThrower, [](CPerson* t) { t->state = kStateSpiritRising; }, false},
+        {"a Shaman", kKindShaman, keep, false},
+        {"off the screen", kKindVillager, [](CPerson* t) { t->x = -1; }, false},
+        {"gone", kKindVillager, keep, true},
     };
     for (const Loss& l : losses)
         for (int subState : {0, 9}) {
@@ -503,10 +509,10 @@ TEST(FireThrowerSearch, LostTargetEndsThePursuitExceptForARaider) {
             ThrowerScene s;
             CPerson* p = s.AddThrower(100, 100, 2, kStateFighting);
             p->subState = subState;
-            CPerson* t = s.Add(kKindVillager, 300, 100, 1);
+            CPerson* t = s.Add(l.kind, 300, 100, 1);
             p->target = s.SlotOf(t);
             l.lose(t);
-            if (std::string(l.name) == "gone") {
+            if (l.removed) {
                 delete t;
                 s.World().people[p->target] = nullptr;
             }
