@@ -85,7 +85,12 @@ void CFireThrower::Update() {
     CPerson::Update();
     switch (state) {
     case kStateIdle: UpdateIdle(); break;
-    case kStateFighting: target == -1 ? SeekEnemy() : AttackTarget(); break;
+    case kStateFighting:
+        if (target == -1)
+            SeekEnemy();
+        else
+            AttackTarget();
+        break;
     case kStateKnockedBack: UpdateKnockedBack(); break;
     case kStateLiningUp: UpdateLiningUp(); break;
     case kStateDying: UpdateDying(); break;
@@ -128,6 +133,7 @@ void CFireThrower::UpdateLiningUp() {
     CWorld* w = World();
     if (target == -1) {
         if (!IsTribe(tribe)) {
+            // No line-up of its own: it passes on to idle below, in this same tick.
             state = kStateWandering;
             subState = 0;
             timer = 0;
