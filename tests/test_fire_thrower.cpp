@@ -258,7 +258,9 @@ TEST(FireThrowerAim, ThrowFreesThePlaceAndTheFireballLeavesOnTheFourthTick) {
     EXPECT_EQ(fireballs[0]->vy, 10.0f);
     EXPECT_EQ(fireballs[0]->param, 3);
     EXPECT_EQ(fireballs[0]->target, s.SlotOf(enemy));
-    if (s.SoundsLoaded()) EXPECT_EQ(s.Sounds(), std::vector<int>{10});
+    if (s.SoundsLoaded()) {
+        EXPECT_EQ(s.Sounds(), std::vector<int>{10});
+    }
 
     const int recover = p->timer;
     for (int tick = 0; tick < recover; ++tick) p->Update();
@@ -718,7 +720,9 @@ TEST(FireThrowerIdle, ChoosesLineUpOrFightByTwoDraws) {
         EXPECT_EQ(DrawsBetween(before, RandomState()), static_cast<int>(c.draws.size()));
         EXPECT_EQ(p->state, c.state);
         EXPECT_EQ(p->speed, 0.0f);
-        if (c.state != kStateIdle) EXPECT_EQ(p->target, -1);
+        if (c.state != kStateIdle) {
+            EXPECT_EQ(p->target, -1);
+        }
     }
 }
 
@@ -884,5 +888,7 @@ TEST(FireThrowerJoinTribe, BurstOfSparksAndASwirlCarryingTheOldTarget) {
     const int b = RandomInt(30) - 15;
     EXPECT_EQ(sparks[0]->x, 300.0f + a);
     EXPECT_EQ(sparks[0]->y, 300.0f + b);
-    if (s.SoundsLoaded()) EXPECT_EQ(s.Sounds(), std::vector<int>{8});
+    if (s.SoundsLoaded()) {
+        EXPECT_EQ(s.Sounds(), std::vector<int>{8});
+    }
 }
