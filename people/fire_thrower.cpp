@@ -7,7 +7,6 @@ namespace {
 // Sounds the fire thrower plays.
 constexpr int kSoundAttack3A = 3;   // first of the raid war cries 3-5
 constexpr int kSoundAttack99 = 6;   // the big war cry of a full raid
-constexpr int kSoundConvert = 8;    // joining a tribe
 constexpr int kSoundFireCast = 10;  // a fireball leaves the hand
 
 constexpr float kWalkSpeed = 2.0f;
@@ -41,8 +40,6 @@ constexpr int kStandingOffset = 32;
 
 bool IsPersonSlot(int slot) { return slot >= 0 && slot < kMaxPeople; }
 
-bool IsTribe(int tribe) { return tribe >= 1 && tribe <= 4; }
-
 // The person in a slot, or null for an empty slot or a number that is no slot.
 CPerson* PersonAt(CWorld* world, int slot) { return IsPersonSlot(slot) ? world->people[slot] : nullptr; }
 
@@ -54,20 +51,6 @@ int* PlaceFlag(CWorld* world, int tribe, int place) {
 
 void ReleasePlace(CWorld* world, int tribe, int place) {
     if (int* flag = PlaceFlag(world, tribe, place)) *flag = 0;
-}
-
-// The tribe each tribe attacks in the Armageddon fight.
-int OppositeTribe(int tribe) {
-    switch (tribe) {
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 1;
-    default: return 2;
-    }
-}
-
-bool OutsideScreen(const CPerson& p, const WorldView& view) {
-    return p.x < 0 || p.y < 0 || p.x > view.width || p.y > view.height;
 }
 
 float Distance2(float ax, float ay, float bx, float by) {
@@ -91,10 +74,10 @@ void CFireThrower::Update() {
         else
             AttackTarget();
         break;
-    case kStateKnockedBack: UpdateKnockedBack(); break;
+    case kStateKnockedBack: KnockedBackStep(); break;
     case kStateLiningUp: UpdateLiningUp(); break;
-    case kStateDying: UpdateDying(); break;
-    case kStateSpiritRising: UpdateSpiritRising(); break;
+    case kStateDying: DyingStep(); break;
+    case kStateSpiritRising: SpiritRisingStep(); break;
     case kStateThrowing: UpdateThrowing(); break;
     case kStateRecovering:
         if (timer == 0) state = kStateFighting;
@@ -158,7 +141,7 @@ void CFireThrower::UpdateLiningUp() {
     } else {
         const SlotTable& table = w->lineUp[tribe - 1];
         const float gx = table.x[target], gy = table.y[target];
-        const float d2 = Distance2(x, y, gx, gy);
+        const float d2 = DistanceSquared(gx, gy);
         TurnToward(gx, gy);
         if (d2 > kArrivedReach2) {
             speed = kWalkSpeed;
@@ -193,7 +176,7 @@ void CFireThrower::StartArmageddonFight() {
 
 void CFireThrower::LeadRaid() {
     CWorld* w = World();
-    const int raided = ChooseRaidedTribe();
+    const int raided = ChooseRaidTribe(World()->tribeCounts, tribe);
     const int enemy = FindEnemy(x, y, raided, kLineUpSearchReach2);
     if (enemy == -1) {
         timer = 30;
@@ -224,20 +207,6 @@ void CFireThrower::LeadRaid() {
     w->PlaySoundEffect(recruits < 14 ? RandomInt(3) + kSoundAttack3A : kSoundAttack99);
 }
 
-int CFireThrower::ChooseRaidedTribe() const {
-    const int* counts = World()->tribeCounts;
-    int choice = 1;
-    for (int t = 2; t <= 4; ++t)
-        if (counts[t] > counts[choice] && counts[t] > 0) choice = t;
-    if (choice == tribe) {
-        // Its own tribe is the biggest: go for the smallest that has anybody.
-        choice = 1;
-        for (int t = 2; t <= 4; ++t)
-            if (counts[t] < counts[choice] && counts[t] > 0) choice = t;
-    }
-    return choice;
-}
-
 void CFireThrower::SeekEnemy() {
     if (timer != 0 || cycle != 0) return;
     speed = 0;
@@ -256,7 +225,7 @@ void CFireThrower::AttackTarget() {
     CWorld* w = World();
     CPerson* t = PersonAt(w, target);
     if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman ||
-        OutsideScreen(*t, *view)) {
+        IsOutsideScreen(*t)) {
         // Lost: a raider keeps fighting and looks for someone else next time.
         target = -1;
         speed = 0;
@@ -266,7 +235,7 @@ void CFireThrower::AttackTarget() {
     }
 
     const float gx = t->x, gy = t->y;
-    const float d2 = Distance2(x, y, gx, gy);
+    const float d2 = DistanceSquared(gx, gy);
     TurnToward(gx, gy);
     if (d2 > kStandAndThrow2) {
         speed = kWalkSpeed;
@@ -303,35 +272,6 @@ void CFireThrower::UpdateThrowing() {
     timer = RandomInt(3) + 8;
 }
 
-void CFireThrower::UpdateKnockedBack() {
-    vx = -kKnockBackSpeed * dirX;
-    vy = -kKnockBackSpeed * dirY;
-    x = x + vx;
-    y = y + vy;
-    speed = kKnockBackSpeed;
-    if (timer == 0) {
-        state = kStateFighting;
-        speed = 0;
-        target = -1;
-    }
-}
-
-void CFireThrower::UpdateDying() {
-    if (timer != 0 || toggle != 0) return;
-    anim = anim + 1;
-    if (anim > 2) {
-        state = kStateSpiritRising;
-        timer = 200;
-        vy = -2.0f;
-    }
-}
-
-void CFireThrower::UpdateSpiritRising() {
-    y = y + vy;
-    if (toggle == 0 && vy > -20) vy = vy - 1;
-    if (timer == 0 || y < -20) dead = 1;
-}
-
 void CFireThrower::TurnToward(float gx, float gy) {
     // r is +-180 when facing the goal and 0 when facing straight away from it. A zero
     // offset (standing on the goal) has heading 0, so r stays a number.
@@ -352,13 +292,6 @@ void CFireThrower::TurnToward(float gx, float gy) {
     else
         return;
     RotateVector(dirX, dirY, a);
-}
-
-void CFireThrower::Move() {
-    vx = dirX * speed;
-    vy = dirY * speed;
-    x = x + vx;
-    y = y + vy;
 }
 
 int CFireThrower::FindEnemy(float fromX, float fromY, int onlyTribe, float reach2) const {
@@ -384,30 +317,7 @@ int CFireThrower::FindEnemy(float fromX, float fromY, int onlyTribe, float reach
     return best;
 }
 
-int CFireThrower::OwnSlot() const {
-    const CWorld* w = World();
-    for (int i = 0; i < kMaxPeople; ++i)
-        if (w->people[i] == this) return i;
-    return -1;
-}
-
-void CFireThrower::JoinTribe(int newTribe) {
-    CPerson::JoinTribe(newTribe);
-    CWorld* w = World();
-    w->PlaySoundEffect(kSoundConvert);
-    w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
-    state = kStateIdle;
-    subState = 0;
-    speed = 0;
-    target = -1;
-    timer = RandomInt(30) + 10;
-    // Thirty sparks over a 31 x 31 square, drifting up above the person and down below.
-    for (int i = 0; i < 30; ++i) {
-        const int a = RandomInt(30) - 15;
-        const int b = RandomInt(30) - 15;
-        w->CreateEffect(kEffectSpark, x + a, y + b, 0, static_cast<float>(b) * 0.0333333351f, newTribe, 0);
-    }
-}
+void CFireThrower::JoinTribe(int newTribe) { ConvertToTribe(newTribe); }
 
 void CFireThrower::Draw(int rect[4]) {
     if (state == kStateThrowing) {

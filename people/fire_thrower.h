@@ -23,20 +23,11 @@ private:
     void SeekEnemy();
     void AttackTarget();
     void UpdateThrowing();
-    void UpdateKnockedBack();
-    void UpdateDying();
-    void UpdateSpiritRising();
 
     // One turning step toward (gx, gy): quick when far off the line, fine near it.
     void TurnToward(float gx, float gy);
-    // Walks one step along the facing at the current speed.
-    void Move();
     // The nearest enemy found from (fromX, fromY), of any other tribe when onlyTribe is 0.
     // Beyond the squared reach, or on a lost coin toss, a candidate is passed over in
     // normal play; in Armageddon the nearest is taken. Returns a person slot or -1.
     int FindEnemy(float fromX, float fromY, int onlyTribe, float reach2) const;
-    // The tribe a raid goes against: the biggest other tribe, by the last tick's counts.
-    int ChooseRaidedTribe() const;
-    // This fire thrower's own person slot, or -1 when it is not in the table.
-    int OwnSlot() const;
 };
