@@ -52,19 +52,12 @@ void CProjectile::Draw(int rect[4]) {
                           eraseRect[2] - eraseRect[0], eraseRect[3] - eraseRect[1]);
             DebugLog(text);
         }
-        if (view->indexedColour == 0) {
-            BitBlt(view->backBuffer, drawRect[0], drawRect[1], f.width, f.height, view->mask, f.sheetX, f.sheetY, SRCAND);
-            BitBlt(view->backBuffer, drawRect[0], drawRect[1], f.width, f.height, view->sheet, f.sheetX, f.sheetY, SRCPAINT);
-        } else {
-            BitBlt(view->backBuffer, drawRect[0], drawRect[1], f.width, f.height, view->sheet, f.sheetX, f.sheetY, SRCCOPY);
-        }
+        BlitSprite(*view, f, drawRect[0], drawRect[1]);
     }
     std::copy(drawRect, drawRect + 4, rect);
 }
 
 void CProjectile::Erase(int rect[4]) {
-    const int* e = eraseRect;
-    if (e[2] >= 0 && e[0] <= view->width && e[3] >= 0 && e[1] <= view->height && e[0] <= e[2] && e[1] <= e[3])
-        BitBlt(view->backBuffer, e[0], e[1], e[2] - e[0], e[3] - e[1], view->background, e[0], e[1], SRCCOPY);
+    RestoreFromBackground(*view, eraseRect);
     std::copy(eraseRect, eraseRect + 4, rect);
 }

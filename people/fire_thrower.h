@@ -1,4 +1,5 @@
-// The fire thrower: a tribe warrior who throws fireballs at other tribes.
+// The fire thrower: a tribe warrior who lines up, hunts people of other tribes and
+// throws fireballs at them, and now and then leads a raid of waiting fire throwers.
 #pragma once
 
 #include "people/person.h"
@@ -10,4 +11,23 @@ public:
     void Update() override;
     void Draw(int rect[4]) override;
     void JoinTribe(int newTribe) override;
+
+private:
+    // The sprite frame for the current state, facing and animation step.
+    int ChooseFrame() const;
+    void UpdateIdle();
+    void UpdateLiningUp();
+    void UpdateWaiting();
+    void StartArmageddonFight();
+    void LeadRaid();
+    void SeekEnemy();
+    void AttackTarget();
+    void UpdateThrowing();
+
+    // One turning step toward (gx, gy): quick when far off the line, fine near it.
+    void TurnToward(float gx, float gy);
+    // The nearest enemy found from (fromX, fromY), of any other tribe when onlyTribe is 0.
+    // Beyond the squared reach, or on a lost coin toss, a candidate is passed over in
+    // normal play; in Armageddon the nearest is taken. Returns a person slot or -1.
+    int FindEnemy(float fromX, float fromY, int onlyTribe, float reach2) const;
 };

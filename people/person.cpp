@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/projectile.h"
 #include "platform/debug_log.h"
 #include "world/geometry.h"
 
@@ -123,20 +124,108 @@ void CPerson::Draw(int rect[4]) {
     drawRect[1] = py - f.height / 2;
     drawRect[2] = drawRect[0] + f.width;
     drawRect[3] = drawRect[1] + f.height;
-    if (view->indexedColour == 0) {
-        BitBlt(view->backBuffer, drawRect[0], drawRect[1], f.width, f.height, view->mask, f.sheetX, f.sheetY, SRCAND);
-        BitBlt(view->backBuffer, drawRect[0], drawRect[1], f.width, f.height, view->sheet, f.sheetX, f.sheetY, SRCPAINT);
-    } else {
-        BitBlt(view->backBuffer, drawRect[0], drawRect[1], f.width, f.height, view->sheet, f.sheetX, f.sheetY, SRCCOPY);
-    }
+    BlitSprite(*view, f, drawRect[0], drawRect[1]);
     std::copy(drawRect, drawRect + 4, rect);
 }
 
 void CPerson::Erase(int rect[4]) {
-    const int* e = eraseRect;
-    if (e[2] >= 0 && e[0] <= view->width && e[3] >= 0 && e[1] <= view->height && e[0] <= e[2] && e[1] <= e[3])
-        BitBlt(view->backBuffer, e[0], e[1], e[2] - e[0], e[3] - e[1], view->background, e[0], e[1], SRCCOPY);
+    RestoreFromBackground(*view, eraseRect);
     std::copy(eraseRect, eraseRect + 4, rect);
 }
 
 void CPerson::JoinTribe(int newTribe) { tribe = newTribe; }
+
+void CPerson::Move() {
+    vx = dirX * speed;
+    vy = dirY * speed;
+    x += vx;
+    y += vy;
+}
+
+float CPerson::DistanceSquared(float gx, float gy) const {
+    const float dx = gx - x, dy = gy - y;
+    return dx * dx + dy * dy;
+}
+
+int CPerson::OwnSlot() const {
+    const CWorld* w = World();
+    for (int i = 0; i < kMaxPeople; ++i)
+        if (w->people[i] == this) return i;
+    return -1;
+}
+
+void CPerson::KnockedBackStep() {
+    vx = -10 * dirX;
+    vy = -10 * dirY;
+    speed = 10;
+    x += vx;
+    y += vy;
+    if (timer == 0) {
+        state = kStateFighting;
+        speed = 0;
+        target = -1;
+    }
+}
+
+void CPerson::DyingStep() {
+    if (timer != 0 || toggle != 0) return;
+    anim += 1;
+    if (anim > 2) {
+        state = kStateSpiritRising;
+        timer = 200;
+        vy = -2;
+    }
+}
+
+void CPerson::SpiritRisingStep() {
+    y += vy;
+    if (toggle == 0 && vy > -20) vy -= 1;
+    if (timer == 0 || y < -20) dead = 1;
+}
+
+void CPerson::ConvertToTribe(int newTribe) {
+    CPerson::JoinTribe(newTribe);
+    CWorld* w = World();
+    w->PlaySoundEffect(8);
+    w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
+    state = kStateIdle;
+    subState = 0;
+    speed = 0;
+    target = -1;
+    timer = 10 + RandomInt(30);
+    // Thirty sparks over a 31 x 31 square, drifting up above the person and down below.
+    for (int i = 0; i < 30; ++i) {
+        const int a = RandomInt(30) - 15;
+        const int b = RandomInt(30) - 15;
+        w->CreateEffect(kEffectSpark, x + a, y + b, 0, static_cast<float>(b) * 0.0333333351f, newTribe, 0);
+    }
+}
+
+int OppositeTribe(int t) {
+    switch (t) {
+    case 1: return 3;
+    case 2: return 4;
+    case 3: return 1;
+    default: return 2;
+    }
+}
+
+int ChooseRaidTribe(const int counts[5], int ownTribe) {
+    int choice = 1;
+    for (int t = 2; t <= 4; ++t)
+        if (counts[t] > counts[choice] && counts[t] > 0) choice = t;
+    if (choice == ownTribe) {
+        choice = 1;
+        for (int t = 2; t <= 4; ++t)
+            if (counts[t] < counts[choice] && counts[t] > 0) choice = t;
+    }
+    return choice;
+}
+
+bool IsOutsideScreen(const CPerson& p) {
+    return p.x < 0 || p.y < 0 || p.x > p.view->width || p.y > p.view->height;
+}
+
+bool IsStrictlyInsideScreen(const CPerson& p) {
+    return p.x > 0 && p.x < p.view->width && p.y > 0 && p.y < p.view->height;
+}

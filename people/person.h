@@ -42,6 +42,13 @@ public:
 
     CWorld* World() const { return view->world; }
 
+    // Steps along the facing at the current speed, recording the move in vx, vy.
+    void Move();
+    // Squared distance from this person to (gx, gy).
+    float DistanceSquared(float gx, float gy) const;
+    // This person's slot in the world's person table, -1 if it is not there.
+    int OwnSlot() const;
+
     int kind;          // 0 villager, 1 Shaman, 2 fire thrower; fixed for life
     float x, y;        // position; the sprite is centred here, the feet about 10 px below
     float dirX, dirY;  // facing vector
@@ -65,4 +72,25 @@ public:
     int drawRect[4];   // left, top, right, bottom of the last Draw
     int eraseRect[4];  // the rectangle the next Erase restores
     int footSide;      // +1 or -1: side of the next footprint
+
+protected:
+    // Steps shared by villagers and fire throwers.
+    // Thrown backwards against the facing, 10 pixels a tick, until the timer runs out.
+    void KnockedBackStep();
+    // Collapsing over three steps, then rising as a spirit.
+    void DyingStep();
+    // Rising faster and faster until off the top of the screen or out of time.
+    void SpiritRisingStep();
+    // Joining a tribe through the conversion spell: the chime, a swirl and thirty sparks.
+    void ConvertToTribe(int newTribe);
 };
+
+// Tribes 1-4 are the four tribes; 0 is unaligned.
+inline bool IsTribe(int t) { return t >= 1 && t <= 4; }
+// The tribe each tribe is set against in the Armageddon battle.
+int OppositeTribe(int t);
+// The tribe a raid goes for: the largest, or the smallest with anybody when the largest is our own.
+int ChooseRaidTribe(const int counts[5], int ownTribe);
+// Outside the screen (beyond any edge), and strictly inside it (the enemy searches' test).
+bool IsOutsideScreen(const CPerson& p);
+bool IsStrictlyInsideScreen(const CPerson& p);

@@ -16,40 +16,6 @@ constexpr float kFighterRangeSquared = 62500;   // a fighter picks enemies withi
 constexpr float kLineUpRangeSquared = 4194304;  // a line-up raid looks 2048 pixels ahead
 constexpr int kMaxRecruits = 15;                // a raid leader takes at most this many along
 
-bool IsTribe(int t) { return t >= 1 && t <= 4; }
-
-// Strictly inside the screen: the enemy searches only consider such people.
-bool InsideScreen(const CPerson& p) {
-    return p.x > 0 && p.x < p.view->width && p.y > 0 && p.y < p.view->height;
-}
-
-bool OutsideScreen(const CPerson& p) {
-    return p.x < 0 || p.y < 0 || p.x > p.view->width || p.y > p.view->height;
-}
-
-// The tribe each tribe is set against in the Armageddon battle.
-int OppositeTribe(int t) {
-    switch (t) {
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 1;
-    default: return 2;
-    }
-}
-
-// A raid goes for the largest tribe, or for the smallest when the largest is our own.
-int ChooseRaidTribe(const int counts[5], int ownTribe) {
-    int choice = 1;
-    for (int t = 2; t <= 4; ++t)
-        if (counts[t] > counts[choice] && counts[t] > 0) choice = t;
-    if (choice == ownTribe) {
-        choice = 1;
-        for (int t = 2; t <= 4; ++t)
-            if (counts[t] < counts[choice] && counts[t] > 0) choice = t;
-    }
-    return choice;
-}
-
 // Standing in the line-up, or gesturing there and about to stand again.
 bool HoldsLineUpSlot(const CPerson& p) {
     return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == 9);
@@ -68,13 +34,6 @@ CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, 
     Init();
 }
 
-void CVillager::Move() {
-    vx = dirX * speed;
-    vy = dirY * speed;
-    x += vx;
-    y += vy;
-}
-
 void CVillager::TurnToward(float gx, float gy) {
     // Standing on the goal gives a zero offset; its heading counts as 0, so this stays finite.
     const double r = HeadingDifference(gx - x, gy - y, dirX, dirY);
@@ -82,18 +41,6 @@ void CVillager::TurnToward(float gx, float gy) {
         RotateVector(dirX, dirY, -kGoalTurnStep);
     else if (r > -175)
         RotateVector(dirX, dirY, kGoalTurnStep);
-}
-
-float CVillager::DistanceSquared(float gx, float gy) const {
-    const float dx = gx - x, dy = gy - y;
-    return dx * dx + dy * dy;
-}
-
-int CVillager::OwnSlot() const {
-    const CWorld* w = World();
-    for (int i = 0; i < kMaxPeople; ++i)
-        if (w->people[i] == this) return i;
-    return -1;
 }
 
 int CVillager::FindLineUpEnemy(int enemyTribe) const {
@@ -107,7 +54,7 @@ int CVillager::FindLineUpEnemy(int enemyTribe) const {
         if (p->wounds <= -1) continue;  // path walkers are not fought
         if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
         if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
-        if (!InsideScreen(*p)) continue;
+        if (!IsStrictlyInsideScreen(*p)) continue;
         const float d2 = DistanceSquared(p->x, p->y);
         // In normal play each nearer candidate wins on even odds, so raids pick a near one.
         if ((d2 < bestD || bestD == 0) && ((d2 < kLineUpRangeSquared && Rand15() > 16384) || w->armageddonState != 0)) {
@@ -128,7 +75,7 @@ int CVillager::FindFighterEnemy() const {
         if (p->tribe == 0 || p->tribe == tribe) continue;
         if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
         if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
-        if (!InsideScreen(*p)) continue;
+        if (!IsStrictlyInsideScreen(*p)) continue;
         const float d2 = DistanceSquared(p->x, p->y);
         if ((d2 < bestD || bestD == 0) && ((d2 < kFighterRangeSquared && Rand15() > 16384) || w->armageddonState != 0)) {
             best = i;
@@ -145,11 +92,11 @@ void CVillager::Update() {
     case kStateIdle: UpdateIdle(); break;
     case kStateFighting: UpdateFighting(); break;
     case kStatePunching: UpdatePunching(); break;
-    case kStateKnockedBack: UpdateKnockedBack(); break;
+    case kStateKnockedBack: KnockedBackStep(); break;
     case kStateGesturing: UpdateGesturing(); break;
     case kStateLiningUp: UpdateLiningUp(); break;
-    case kStateDying: UpdateDying(); break;
-    case kStateSpiritRising: UpdateSpiritRising(); break;
+    case kStateDying: DyingStep(); break;
+    case kStateSpiritRising: SpiritRisingStep(); break;
     case kStateWalkingPath: UpdateWalkingPath(); break;
     default: break;  // held, and the other kinds' states: stand still
     }
@@ -355,7 +302,7 @@ void CVillager::UpdateFighting() {
     }
 
     CPerson* t = target >= 0 && target < kMaxPeople ? w->people[target] : nullptr;
-    if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || OutsideScreen(*t)) {
+    if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || IsOutsideScreen(*t)) {
         target = -1;
         speed = 0;
         if (subState != 9) state = kStateIdle;  // a raider keeps looking
@@ -395,36 +342,6 @@ void CVillager::UpdatePunching() {
     if (timer == 0) state = kStateFighting;
 }
 
-void CVillager::UpdateKnockedBack() {
-    // Thrown backwards against its own facing.
-    vx = -10 * dirX;
-    vy = -10 * dirY;
-    speed = 10;
-    x += vx;
-    y += vy;
-    if (timer == 0) {
-        state = kStateFighting;
-        speed = 0;
-        target = -1;
-    }
-}
-
-void CVillager::UpdateDying() {
-    if (timer != 0 || toggle != 0) return;
-    anim += 1;
-    if (anim > 2) {
-        state = kStateSpiritRising;
-        timer = 200;
-        vy = -2;
-    }
-}
-
-void CVillager::UpdateSpiritRising() {
-    y += vy;
-    if (toggle == 0 && vy > -20) vy -= 1;
-    if (timer == 0 || y < -20) dead = 1;
-}
-
 void CVillager::UpdateWalkingPath() {
     CWorld* w = World();
     if (target == -1) {
@@ -451,7 +368,7 @@ void CVillager::UpdateWalkingPath() {
             x = gx;
             y = gy;
             w->pathFinished += 1;
-            if (w->armageddonState == 3 && OutsideScreen(*this)) dead = 1;
+            if (w->armageddonState == 3 && IsOutsideScreen(*this)) dead = 1;
         }
     } else {
         speed = d2 <= kSlowApproachSquared ? 1.0f : 2.0f;
@@ -459,22 +376,7 @@ void CVillager::UpdateWalkingPath() {
     Move();
 }
 
-void CVillager::JoinTribe(int newTribe) {
-    CPerson::JoinTribe(newTribe);
-    CWorld* w = World();
-    w->PlaySoundEffect(8);
-    w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
-    state = kStateIdle;
-    subState = 0;
-    speed = 0;
-    target = -1;
-    timer = 10 + RandomInt(30);
-    for (int i = 0; i < 30; ++i) {
-        const int a = RandomInt(30) - 15;
-        const int b = RandomInt(30) - 15;
-        w->CreateEffect(kEffectSpark, x + a, y + b, 0, static_cast<float>(b) * 0.0333333351f, newTribe, 0);
-    }
-}
+void CVillager::JoinTribe(int newTribe) { ConvertToTribe(newTribe); }
 
 // ---- Sprite frames ----
 

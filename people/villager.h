@@ -22,22 +22,14 @@ private:
     void StandInLine();
     void StartRaid();
     void UpdatePunching();
-    void UpdateKnockedBack();
-    void UpdateDying();
-    void UpdateSpiritRising();
     void UpdateWalkingPath();
 
-    // Steps along the facing at the current speed.
-    void Move();
     // Swings the facing one step toward the point.
     void TurnToward(float gx, float gy);
-    float DistanceSquared(float gx, float gy) const;
     // Nearby-at-random (normal play) or nearest (Armageddon) enemy of one tribe; -1 if none.
     int FindLineUpEnemy(int enemyTribe) const;
     // Enemy of any other tribe for a fighter without one; -1 if none.
     int FindFighterEnemy() const;
-    // This person's slot in the world's person table, -1 if it is not there.
-    int OwnSlot() const;
     // Whether the walker shows its waving frames this tick.
     bool IsWaving() const;
 };

@@ -159,3 +159,18 @@ void CWorld::InitSpriteAtlas() {
     std::copy(kSpriteFrames, kSpriteFrames + kSpriteFrameCount, frames);
     BuildPalette(palette);
 }
+
+void BlitSprite(const WorldView& view, const SpriteFrame& f, int left, int top) {
+    if (view.indexedColour == 0) {
+        BitBlt(view.backBuffer, left, top, f.width, f.height, view.mask, f.sheetX, f.sheetY, SRCAND);
+        BitBlt(view.backBuffer, left, top, f.width, f.height, view.sheet, f.sheetX, f.sheetY, SRCPAINT);
+    } else {
+        BitBlt(view.backBuffer, left, top, f.width, f.height, view.sheet, f.sheetX, f.sheetY, SRCCOPY);
+    }
+}
+
+void RestoreFromBackground(const WorldView& view, const int rect[4]) {
+    const int left = rect[0], top = rect[1], right = rect[2], bottom = rect[3];
+    if (right >= 0 && left <= view.width && bottom >= 0 && top <= view.height && left <= right && top <= bottom)
+        BitBlt(view.backBuffer, left, top, right - left, bottom - top, view.background, left, top, SRCCOPY);
+}

@@ -145,5 +145,13 @@ private:
     void ReleaseSounds();
 };
 
+// Draws an atlas frame with its top-left at (left, top) of the back buffer: through the
+// mask on a true-colour display, opaque (with the sheet's black) on an 8-bit one.
+void BlitSprite(const WorldView& view, const SpriteFrame& frame, int left, int top);
+
+// Copies the background over a rectangle of the back buffer, when the rectangle is
+// well formed and touches the screen (edges inclusive).
+void RestoreFromBackground(const WorldView& view, const int rect[4]);
+
 // Corner where tribe t's Shaman starts: (50, 50), (W - 50, 50), (W - 50, H - 50), (50, H - 50).
 void TribeCorner(const WorldView& view, int tribe, float* x, float* y);
