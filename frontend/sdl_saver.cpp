@@ -33,6 +33,9 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// The window procedure builds no scene when memory runs out; the saver cannot run then.
+const char* const kNoMemory = "vandrel: not enough memory for the scene";
+
 // Longest wait for events, so the stop signal and a foreign window are looked at every tick.
 constexpr int64_t kMaxWaitMilliseconds = kFrameMilliseconds;
 
@@ -273,6 +276,13 @@ int RunSaverWindow(const CommandLine& cl) {
         }
     };
     saver->ScreenSaverProc(WM_CREATE, 0, 0);
+    if (!saver->World()) {
+        saver.reset();
+        presenter.Detach();
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return Fail(kNoMemory);
+    }
     openSoundIfWanted();
     host.damage.MarkEverything();
     PresentDamage(&host, &presenter);
@@ -342,6 +352,10 @@ int RunSaverWindow(const CommandLine& cl) {
                 break;
             }
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
+            if (!saver->World()) {
+                status = Fail(kNoMemory);
+                break;
+            }
             openSoundIfWanted();
             repaint = true;
         }
