@@ -1,6 +1,7 @@
 #include "frontend/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,13 @@ constexpr int kMoveTolerance = 6;
 
 intptr_t PackMousePosition(int x, int y) {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+uint64_t X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<uint64_t>(info.info.x11.window);
 }
 
 SdlSaverHost::SdlSaverHost(RunMode m, bool given, uint32_t s, int bits)

@@ -19,6 +19,10 @@ constexpr uint32_t kMsgMiddleButtonUp = 0x0208;
 // A mouse position packed as a window message's lParam: x in the low 16 bits, y above.
 intptr_t PackMousePosition(int x, int y);
 
+struct SDL_Window;
+// The X11 window behind an SDL window; 0 when SDL does not run on X11.
+uint64_t X11WindowOf(SDL_Window* window);
+
 class SdlSaverHost : public SaverHost {
 public:
     // haveSeed: use seed for every start, else the time of day in seconds at each start.

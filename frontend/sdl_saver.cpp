@@ -242,7 +242,13 @@ int RunSaverWindow(const CommandLine& cl) {
         SDL_RaiseWindow(window);
         SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
     }
-    if (mode == RunMode::Embedded) x11.Watch(target);
+    // Whichever window the saver draws into is watched on our own connection: a foreign
+    // one for its size, and any of them for being destroyed under the saver.
+    if (mode != RunMode::Embedded && haveX) {
+        target = X11WindowOf(window);
+        InstallX11ErrorHandlers(target);
+    }
+    if (target != 0) x11.Watch(target);
 
     int bits = 32;
     if (haveX) {
@@ -325,14 +331,14 @@ int RunSaverWindow(const CommandLine& cl) {
         }
         if (gStopSignal) host.closeRequested = true;
 
-        if (mode == RunMode::Embedded) {
+        if (target != 0) {
             const X11Desktop::WindowNews news = x11.Poll();
             if (news.destroyed || X11WatchedWindowLost()) {
                 windowLost = true;
                 host.closeRequested = true;
             }
             if (news.exposed) repaint = true;
-            if (news.resized && (news.width != width || news.height != height)) {
+            if (mode == RunMode::Embedded && news.resized && (news.width != width || news.height != height)) {
                 resize = true;
                 newWidth = news.width;
                 newHeight = news.height;
@@ -364,7 +370,7 @@ int RunSaverWindow(const CommandLine& cl) {
         while (const int id = host.timers.TakeDue(now)) saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
         if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
         PresentDamage(&host, &presenter);
-        if (mode == RunMode::Embedded && X11WatchedWindowLost()) {
+        if (target != 0 && X11WatchedWindowLost()) {
             windowLost = true;
             break;
         }
