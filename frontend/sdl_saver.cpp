@@ -36,8 +36,9 @@ void InstallStopSignals() {
 // The window procedure builds no scene when memory runs out; the saver cannot run then.
 const char* const kNoMemory = "vandrel: not enough memory for the scene";
 
-// Longest wait for events, so the stop signal and a foreign window are looked at every tick.
-constexpr int64_t kMaxWaitMilliseconds = kFrameMilliseconds;
+// Longest wait for events. SDL's wait does not end when a signal arrives, so waiting
+// in short slices is what lets SIGTERM end the saver well within one tick.
+constexpr int64_t kMaxWaitMilliseconds = 10;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
