@@ -15,7 +15,10 @@ bool gWatchedLost = false;        // such an error arrived
 
 int OnXError(Display*, XErrorEvent* e) {
     ++gErrorCount;
-    if (std::getenv("VANDREL_X11_DEBUG")) std::fprintf(stderr, "X error %d request %d.%d resource 0x%lx\n", e->error_code, e->request_code, e->minor_code, e->resourceid);
+    // VANDREL_X11_DEBUG shows them, for finding out why a window cannot be drawn into.
+    if (std::getenv("VANDREL_X11_DEBUG"))
+        std::fprintf(stderr, "vandrel: X error %d (request %d.%d) on 0x%lx\n", e->error_code, e->request_code,
+                     e->minor_code, e->resourceid);
     if (gWatchedWindow != 0 && e->resourceid == gWatchedWindow &&
         (e->error_code == BadWindow || e->error_code == BadDrawable))
         gWatchedLost = true;
