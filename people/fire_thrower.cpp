@@ -52,11 +52,6 @@ int* PlaceFlag(CWorld* world, int tribe, int place) {
 void ReleasePlace(CWorld* world, int tribe, int place) {
     if (int* flag = PlaceFlag(world, tribe, place)) *flag = 0;
 }
-
-float Distance2(float ax, float ay, float bx, float by) {
-    const float dx = bx - ax, dy = by - ay;
-    return dx * dx + dy * dy;
-}
 }  // namespace
 
 CFireThrower::CFireThrower(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -171,13 +166,13 @@ void CFireThrower::StartArmageddonFight() {
     // The place keeps its flag; the world clears every flag when the sequence ends.
     // Should the opposite tribe have nobody left, fight whoever is nearest instead:
     // the place number must not be mistaken for a person slot.
-    target = FindEnemy(x, y, OppositeTribe(tribe), kLineUpSearchReach2);
+    target = FindEnemy(OppositeTribe(tribe), kLineUpSearchReach2, false);
 }
 
 void CFireThrower::LeadRaid() {
     CWorld* w = World();
     const int raided = ChooseRaidTribe(World()->tribeCounts, tribe);
-    const int enemy = FindEnemy(x, y, raided, kLineUpSearchReach2);
+    const int enemy = FindEnemy(raided, kLineUpSearchReach2, false);
     if (enemy == -1) {
         timer = 30;
         return;
@@ -195,7 +190,7 @@ void CFireThrower::LeadRaid() {
         if (!q || q->tribe != tribe || q->kind != kKindFireThrower || q->state != kStateLiningUp || q->subState != 4)
             continue;
         if (recruits >= kMaxRecruits) break;
-        const int found = FindEnemy(x, y, raided, kLineUpSearchReach2);
+        const int found = FindEnemy(raided, kLineUpSearchReach2, false);
         if (found == -1 || q->target < 0 || q->target >= kSlotTableSize) continue;
         q->state = kStateFighting;
         q->subState = 9;
@@ -210,7 +205,7 @@ void CFireThrower::LeadRaid() {
 void CFireThrower::SeekEnemy() {
     if (timer != 0 || cycle != 0) return;
     speed = 0;
-    const int enemy = FindEnemy(x, y, 0, kFightSearchReach2);
+    const int enemy = FindEnemy(0, kFightSearchReach2, false);
     if (enemy == -1) {
         timer = 10;
         state = kStateIdle;
@@ -292,29 +287,6 @@ void CFireThrower::TurnToward(float gx, float gy) {
     else
         return;
     RotateVector(dirX, dirY, a);
-}
-
-int CFireThrower::FindEnemy(float fromX, float fromY, int onlyTribe, float reach2) const {
-    const CWorld* w = World();
-    const int W = view->width, H = view->height;
-    int best = -1;
-    float bestD2 = 0;
-    for (int i = 0; i < kMaxPeople; ++i) {
-        const CPerson* p = w->people[i];
-        if (!p || p == this) continue;
-        if (p->tribe == 0 || p->tribe == tribe || (onlyTribe != 0 && p->tribe != onlyTribe)) continue;
-        if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
-        if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
-        if (!(p->x > 0 && p->x < W && p->y > 0 && p->y < H)) continue;
-        const float d2 = Distance2(fromX, fromY, p->x, p->y);
-        if (!(d2 < bestD2 || bestD2 == 0)) continue;
-        // The coin is tossed for every candidate in reach, in Armageddon too.
-        if ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != 0) {
-            best = i;
-            bestD2 = d2;
-        }
-    }
-    return best;
 }
 
 void CFireThrower::JoinTribe(int newTribe) { ConvertToTribe(newTribe); }

@@ -26,8 +26,4 @@ private:
 
     // One turning step toward (gx, gy): quick when far off the line, fine near it.
     void TurnToward(float gx, float gy);
-    // The nearest enemy found from (fromX, fromY), of any other tribe when onlyTribe is 0.
-    // Beyond the squared reach, or on a lost coin toss, a candidate is passed over in
-    // normal play; in Armageddon the nearest is taken. Returns a person slot or -1.
-    int FindEnemy(float fromX, float fromY, int onlyTribe, float reach2) const;
 };

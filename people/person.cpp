@@ -154,6 +154,28 @@ int CPerson::OwnSlot() const {
     return -1;
 }
 
+int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const {
+    const CWorld* w = World();
+    int best = -1;
+    float bestD = 0;
+    for (int i = 0; i < kMaxPeople; ++i) {
+        const CPerson* p = w->people[i];
+        if (!p || p == this) continue;
+        if (p->tribe == 0 || p->tribe == tribe || (onlyTribe != 0 && p->tribe != onlyTribe)) continue;
+        if (skipPathWalkers && p->wounds <= -1) continue;
+        if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
+        if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
+        if (!IsStrictlyInsideScreen(*p)) continue;
+        const float d2 = DistanceSquared(p->x, p->y);
+        // The coin is tossed only for a nearer candidate within reach.
+        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != 0)) {
+            best = i;
+            bestD = d2;
+        }
+    }
+    return best;
+}
+
 void CPerson::KnockedBackStep() {
     vx = -10 * dirX;
     vy = -10 * dirY;

@@ -48,6 +48,12 @@ public:
     float DistanceSquared(float gx, float gy) const;
     // This person's slot in the world's person table, -1 if it is not there.
     int OwnSlot() const;
+    // The enemy searches of villagers and fire throwers: people of kinds 0 and 2 of another
+    // tribe (only onlyTribe when it is not 0), not dying or rising, strictly inside the
+    // screen. In normal play each nearer candidate within the squared reach wins on a coin
+    // toss; in Armageddon the nearest is taken. Path walkers are passed over when asked.
+    // Returns a person slot or -1.
+    int FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const;
 
     int kind;          // 0 villager, 1 Shaman, 2 fire thrower; fixed for life
     float x, y;        // position; the sprite is centred here, the feet about 10 px below

@@ -43,48 +43,6 @@ void CVillager::TurnToward(float gx, float gy) {
         RotateVector(dirX, dirY, kGoalTurnStep);
 }
 
-int CVillager::FindLineUpEnemy(int enemyTribe) const {
-    const CWorld* w = World();
-    int best = -1;
-    float bestD = 0;
-    for (int i = 0; i < kMaxPeople; ++i) {
-        const CPerson* p = w->people[i];
-        if (!p || p == this) continue;
-        if (p->tribe == 0 || p->tribe == tribe || p->tribe != enemyTribe) continue;
-        if (p->wounds <= -1) continue;  // path walkers are not fought
-        if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
-        if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
-        if (!IsStrictlyInsideScreen(*p)) continue;
-        const float d2 = DistanceSquared(p->x, p->y);
-        // In normal play each nearer candidate wins on even odds, so raids pick a near one.
-        if ((d2 < bestD || bestD == 0) && ((d2 < kLineUpRangeSquared && Rand15() > 16384) || w->armageddonState != 0)) {
-            best = i;
-            bestD = d2;
-        }
-    }
-    return best;
-}
-
-int CVillager::FindFighterEnemy() const {
-    const CWorld* w = World();
-    int best = -1;
-    float bestD = 0;
-    for (int i = 0; i < kMaxPeople; ++i) {
-        const CPerson* p = w->people[i];
-        if (!p || p == this) continue;
-        if (p->tribe == 0 || p->tribe == tribe) continue;
-        if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
-        if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
-        if (!IsStrictlyInsideScreen(*p)) continue;
-        const float d2 = DistanceSquared(p->x, p->y);
-        if ((d2 < bestD || bestD == 0) && ((d2 < kFighterRangeSquared && Rand15() > 16384) || w->armageddonState != 0)) {
-            best = i;
-            bestD = d2;
-        }
-    }
-    return best;
-}
-
 void CVillager::Update() {
     CPerson::Update();
     switch (state) {
@@ -245,7 +203,7 @@ void CVillager::StandInLine() {
         // The battle: go for the opposite tribe, or for anyone when it has nobody left.
         state = kStateFighting;
         subState = 0;
-        target = FindLineUpEnemy(OppositeTribe(tribe));
+        target = FindEnemy(OppositeTribe(tribe), kLineUpRangeSquared, true);
     } else if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == 0) {
         StartRaid();
     }
@@ -255,7 +213,7 @@ void CVillager::StandInLine() {
 void CVillager::StartRaid() {
     CWorld* w = World();
     const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
-    const int enemy = FindLineUpEnemy(raided);
+    const int enemy = FindEnemy(raided, kLineUpRangeSquared, true);
     if (enemy < 0) {
         timer = 30;  // nobody to raid on the screen; try again later
         return;
@@ -271,7 +229,7 @@ void CVillager::StartRaid() {
         if (!q || q->tribe != tribe || q->kind != kKindVillager) continue;
         if (q->state != kStateLiningUp || q->subState != 4 || recruits >= kMaxRecruits) continue;
         // Each recruit gets its own pick, still measured from the leader.
-        const int qEnemy = FindLineUpEnemy(raided);
+        const int qEnemy = FindEnemy(raided, kLineUpRangeSquared, true);
         if (qEnemy >= 0 && q->target >= 0 && q->target < kSlotTableSize) {
             q->state = kStateFighting;
             q->subState = 9;
@@ -289,7 +247,7 @@ void CVillager::UpdateFighting() {
     if (target == -1) {
         if (timer != 0 || cycle != 0) return;
         speed = 0;
-        const int enemy = FindFighterEnemy();
+        const int enemy = FindEnemy(0, kFighterRangeSquared, false);
         if (enemy < 0) {
             timer = 10;
             state = kStateIdle;

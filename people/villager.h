@@ -26,10 +26,6 @@ private:
 
     // Swings the facing one step toward the point.
     void TurnToward(float gx, float gy);
-    // Nearby-at-random (normal play) or nearest (Armageddon) enemy of one tribe; -1 if none.
-    int FindLineUpEnemy(int enemyTribe) const;
-    // Enemy of any other tribe for a fighter without one; -1 if none.
-    int FindFighterEnemy() const;
     // Whether the walker shows its waving frames this tick.
     bool IsWaving() const;
 };
