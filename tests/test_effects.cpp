@@ -1,8 +1,10 @@
 // The effect kinds: spells, particles, fire, lightning and the Armageddon glows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "effects/conversion.h"
 #include "effects/fire.h"
 #include "effects/lightning.h"
+#include "platform/debug_log.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -151,6 +154,84 @@ TEST(EffectBase, FrameOutsideTheTableDrawsNothing) {
     }
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(f.backBuffer.GetPixel(x, y), MakeColour(1, 2, 3));
+}
+
+namespace {
+std::vector<std::string> gEffectLog;
+void RecordEffectLog(const char* text) { gEffectLog.push_back(text); }
+}  // namespace
+
+TEST(EffectBase, WarnsOfOverRunAndOfHugeSpritesOnlyWhenTheyTouchTheScreen) {
+    // The size warning is sent only for a sprite that passes the on-screen test, so it
+    // shows where that test's edges lie: touching an edge exactly counts as on screen.
+    struct Case {
+        int width, height;
+        float x, y;
+        bool warned;
+    };
+    const Case cases[] = {
+        {640, 240, 500, 400, false},   // the largest size without a warning
+        {641, 10, 500, 400, true},     {10, 241, 500, 400, true},
+        {642, 10, -321, 400, true},    // right edge = 0
+        {642, 10, -322, 400, false},   // right edge = -1
+        {642, 10, 1345, 400, true},    // left edge = W
+        {642, 10, 1346, 400, false},   // left edge = W + 1
+        {10, 242, 500, -121, true},    // bottom edge = 0
+        {10, 242, 500, -122, false},
+        {10, 242, 500, 889, true},     // top edge = H
+        {10, 242, 500, 890, false},
+    };
+    for (const Case& c : cases) {
+        EmptyScene f;
+        f.world->frames[900] = {c.width, c.height, 0, 0};
+        f.backBuffer.Fill(MakeColour(1, 2, 3));
+        CProjectile* e = f.AddEffect(kEffectFireTrail, c.x, c.y, 0, 0, 0, 0);
+        e->frame = 900;
+        const int erase[4] = {5, 5, 12, 9};
+        std::copy(erase, erase + 4, e->eraseRect);
+        gEffectLog.clear();
+        SetDebugLogListener(RecordEffectLog);
+        int rect[4];
+        e->CProjectile::Draw(rect);
+        SetDebugLogListener(nullptr);
+        const auto label = testing::Message() << c.width << " x " << c.height << " at " << c.x << ", " << c.y;
+        // The rectangle is returned whether or not anything was drawn.
+        const int left = static_cast<int>(c.x) - c.width / 2, top = static_cast<int>(c.y) - c.height / 2;
+        EXPECT_EQ(rect[0], left) << label;
+        EXPECT_EQ(rect[1], top) << label;
+        EXPECT_EQ(rect[2], left + c.width) << label;
+        EXPECT_EQ(rect[3], top + c.height) << label;
+        if (c.warned) {
+            ASSERT_EQ(gEffectLog.size(), 1u) << label;
+            EXPECT_EQ(gEffectLog[0], "*CProjectile: Projectile Draw size warning. Type 7, size 7,4\n") << label;
+        } else {
+            EXPECT_TRUE(gEffectLog.empty()) << label;
+        }
+        if (c.x == 500 && c.y == 400) {
+            // Drawn all the same: the sheet's white corner lands at the top-left.
+            EXPECT_EQ(f.backBuffer.GetPixel(left + 1, top + 1), 0xFFFFFFu) << label;
+        }
+    }
+
+    // The over-run message is for a frame above the table's count; it does not stop the draw.
+    struct FrameCase {
+        int frame;
+        bool overRun;
+    };
+    EmptyScene f;
+    for (const FrameCase& c : {FrameCase{kSpriteFrameCount - 1, false}, FrameCase{kSpriteFrameCount, false},
+                               FrameCase{kSpriteFrameCount + 1, true}}) {
+        CProjectile* e = f.AddEffect(kEffectFireTrail, 100, 100, 0, 0, 0, 0);
+        e->frame = c.frame;
+        gEffectLog.clear();
+        SetDebugLogListener(RecordEffectLog);
+        int rect[4];
+        e->CProjectile::Draw(rect);
+        SetDebugLogListener(nullptr);
+        EXPECT_EQ(gEffectLog, c.overRun ? std::vector<std::string>{"*CProjectile: Sprite over-run error\n"}
+                                        : std::vector<std::string>{})
+            << "frame " << c.frame;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -990,4 +1071,50 @@ TEST(ArmageddonSwirlPull, ShedsTwoSparklesATickAndSwingsAboutTheMiddle) {
     EXPECT_GT(maxY, 384.0f);
     EXPECT_LT(std::max(maxX - 512, 512 - minX), 80.0f);
     EXPECT_LT(std::max(maxY - 384, 384 - minY), 80.0f);
+}
+
+// ---------------------------------------------------------------------------
+// The order of the paired random draws: the first of a pair always goes to x, the
+// second to y. Each case makes its first draw the largest and its second the smallest
+// and looks at what the effect made of them.
+
+TEST(EffectDrawOrder, TheFirstDrawOfEachPairGoesToXTheSecondToY) {
+    struct Case {
+        const char* what;
+        int kind;
+        float vx, vy;
+        int param, age;
+        bool draw;          // Draw, else Update
+        int slot;           // where the effect to look at ends up: 0 the one driven, 1 its first child
+        float x, y, cvx, cvy; // that effect's position and velocity afterwards
+    };
+    const Case cases[] = {
+        {"spell sparkle", kEffectConvertSpell, 0, 10, 1, 0, true, 1, 500, 410, 1.5f, -1.5f},
+        {"mote spark", kEffectSwirlMote, 0, 0, 0, 0, true, 1, 500, 400, 3.0f, -3.0f},
+        {"trail puff", kEffectFireball, 10, 0, 1, 0, false, 1, 510, 400, 0.5f, -0.5f},
+        {"ground fire", kEffectFireball, 10, 0, 1, 30, false, 1, 505, 400, 0, 0},
+        {"flame", kEffectGroundFire, 0, 0, 2, 0, false, 1, 504, 400, 0, -2.0f},
+        {"swirl sparkle", kEffectArmageddonSwirl, 0, 0, 0, 0, false, 1, 512, 384, 1.5f, -1.5f},
+        {"spark jitter", kEffectSpark, 5, 5, 1, 0, false, 0, 505, 405, 1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        EmptyScene f;
+        // The swirl sits on the centre lines so that it is not pulled.
+        const bool swirl = c.kind == kEffectArmageddonSwirl;
+        CProjectile* e = f.AddEffect(c.kind, swirl ? 512.0f : 500.0f, swirl ? 384.0f : 400.0f, c.vx, c.vy, c.param, -1);
+        ASSERT_NE(e, nullptr) << c.what;
+        e->age = c.age;
+        ASSERT_TRUE(SeedSoThatDraws(1, 32767, 0));
+        int rect[4];
+        if (c.draw)
+            e->Draw(rect);
+        else
+            e->Update();
+        const CProjectile* got = f.Effect(c.slot);
+        ASSERT_NE(got, nullptr) << c.what;
+        EXPECT_FLOAT_EQ(got->x, c.x) << c.what;
+        EXPECT_FLOAT_EQ(got->y, c.y) << c.what;
+        EXPECT_FLOAT_EQ(got->vx, c.cvx) << c.what;
+        EXPECT_FLOAT_EQ(got->vy, c.cvy) << c.what;
+    }
 }
