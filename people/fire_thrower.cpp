@@ -10,7 +10,6 @@ constexpr int kSoundAttack99 = 6;   // the big war cry of a full raid
 constexpr int kSoundFireCast = 10;  // a fireball leaves the hand
 
 constexpr float kWalkSpeed = 2.0f;
-constexpr float kKnockBackSpeed = 10.0f;
 constexpr float kFireballSpeed = 10.0f;
 
 // Squared reaches, in pixels squared.

@@ -10,7 +10,7 @@ constexpr float kStationTurn = 0.15f;       // radians per tick on the way to th
 constexpr float kFacingTurn = 0.05f;        // radians per tick facing the middle
 constexpr float kCastRange2 = 10000.0f;     // casting range, 100 px, squared
 constexpr float kStationReach2 = 20.0f;     // close enough to the station, squared
-constexpr float kThirtieth = 0.0333333f;    // 1/30: a duel spell covers the offset in 30 ticks
+constexpr float kThirtieth = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
 constexpr int kConversionCast = 5;         // subState while the spell being cast converts
 
 // Sounds of the sound bank.

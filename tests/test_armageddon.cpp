@@ -192,6 +192,31 @@ TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
     EXPECT_EQ(w.pathWalkersPlaced, w.pathCount / 2);
 }
 
+TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
+    // The last tribe is down to its Shaman: it still counts as the one tribe left, so
+    // the finale runs, but no tribe has more than one member to lend the walkers.
+    SceneFixture f(1024, 768);
+    f.Clear();
+    CWorld& w = *f.world;
+    w.peopleTarget = 0;
+    w.CreatePerson(1, 974, 50, 2);
+    w.Tick();
+    w.armageddonState = 2;
+    w.round11 = 1;
+    w.Tick();
+    EXPECT_EQ(w.armageddonState, 3);
+    EXPECT_EQ(w.people[0], nullptr);  // the Shaman went in its swirl this tick
+    EXPECT_EQ(CountEffects(w, kEffectArmageddonSwirl), 10);
+    int walkers = 0;
+    for (const CPerson* p : w.people) {
+        if (!p) continue;
+        ++walkers;
+        EXPECT_EQ(p->wounds, -1);
+        EXPECT_EQ(p->tribe, 0);
+    }
+    EXPECT_EQ(walkers, w.pathCount / 2);
+}
+
 TEST(Armageddon, FinaleEndsWhenNobodyWalksThePath) {
     // Walkers that never finish (here: all removed) must not hold the finale open.
     SceneFixture f(640, 480);

@@ -55,6 +55,27 @@ TEST(Geometry, RotateVector) {
     EXPECT_NEAR(y, 1, 1e-6);  // clockwise on a y-down screen
 }
 
+TEST(Geometry, RotateVectorRoundsCosAndSinOnce) {
+    // Angles where single-precision cosf/sinf miss the correctly rounded value by one
+    // unit: turning (1, 0) must give exactly cos and sin of the angle rounded to float.
+    struct Case {
+        float a;
+        float cosA, sinA;
+    };
+    const Case cases[] = {
+        {0.0862f, 0x1.fe1958p-1f, 0x1.60a35ap-4f},
+        {0.1049f, 0x1.fd2f8p-1f, 0x1.ace2p-4f},
+        {0.2564f, 0x1.ef4326p-1f, 0x1.03afbp-2f},
+        {0.2787f, 0x1.ec3e7p-1f, 0x1.19b566p-2f},
+    };
+    for (const Case& c : cases) {
+        float x = 1, y = 0;
+        RotateVector(x, y, c.a);
+        EXPECT_EQ(x, c.cosA) << c.a;
+        EXPECT_EQ(y, c.sinA) << c.a;
+    }
+}
+
 TEST(Geometry, HeadingDegrees) {
     struct Case {
         float x, y;

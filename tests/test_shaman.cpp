@@ -697,7 +697,10 @@ TEST(ShamanArmageddon, FightPosesTimerAndCasts) {
 
 TEST(ShamanArmageddon, DuelSpellValues) {
     // The victim stands 300 px right and 150 px below. Lightning and fireball are told
-    // apart by the k draw; the seeds are found by replaying the duel's draws.
+    // apart by the k draw; the seeds are found by replaying the duel's draws. The offset
+    // is scaled by 1/30 in single precision, so a fireball covers it in thirty ticks:
+    // 300 px gives 10.0000005 per tick, not the 9.99999 of a shortened 0.0333333.
+    const float thirtieth = 1.0f / 30.0f;
     struct Draws {
         int timer, k, c, e;
     };
@@ -745,8 +748,8 @@ TEST(ShamanArmageddon, DuelSpellValues) {
             EXPECT_TRUE(s.Effects(kEffectFireball).empty());
             EXPECT_EQ(bolts[0]->x, sx);
             EXPECT_EQ(bolts[0]->y, sy - 10);
-            EXPECT_FLOAT_EQ(bolts[0]->vx, dx * 0.0333333f + d.e - 3);
-            EXPECT_FLOAT_EQ(bolts[0]->vy, dy * 0.0333333f + d.c - 3);
+            EXPECT_EQ(bolts[0]->vx, dx * thirtieth + d.e - 3);
+            EXPECT_EQ(bolts[0]->vy, dy * thirtieth + d.c - 3);
             EXPECT_EQ(bolts[0]->param, 1);
             EXPECT_EQ(bolts[0]->target, victim);
             if (bankPlays) {
@@ -759,8 +762,8 @@ TEST(ShamanArmageddon, DuelSpellValues) {
             EXPECT_TRUE(s.Effects(kEffectLightning).empty());
             EXPECT_EQ(balls[0]->x, sx);
             EXPECT_EQ(balls[0]->y, sy);
-            EXPECT_FLOAT_EQ(balls[0]->vx, dx * 0.0333333f);
-            EXPECT_FLOAT_EQ(balls[0]->vy, dy * 0.0333333f);
+            EXPECT_EQ(balls[0]->vx, dx * thirtieth);
+            EXPECT_EQ(balls[0]->vy, dy * thirtieth);
             EXPECT_EQ(balls[0]->param, 1);
             EXPECT_EQ(balls[0]->target, victim);
             if (bankPlays) {

@@ -30,8 +30,10 @@ int RandomInt(int n) { return Rand15() * n / 32767; }
 float RandomFloat(int n) { return static_cast<float>(Rand15() * n) * 3.05185094e-05f; }
 
 void RotateVector(float& x, float& y, float a) {
-    const float c = static_cast<float>(std::cos(a));
-    const float s = static_cast<float>(std::sin(a));
+    // Taken in double and rounded once: the float cosf/sinf are off by a unit in the
+    // last place for some angles, which would steer people a hair differently.
+    const float c = static_cast<float>(std::cos(static_cast<double>(a)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(a)));
     RotateVectorCosSin(x, y, c, s);
 }
 
