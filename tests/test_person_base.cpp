@@ -6,6 +6,7 @@
 #include "people/person.h"
 #include "platform/debug_log.h"
 #include "scene_fixture.h"
+#include "world/geometry.h"
 
 namespace {
 std::vector<std::string> gLog;
@@ -48,6 +49,66 @@ TEST(PersonBase, FreshRecord) {
     p.Erase(rect);  // an empty rectangle: nothing copied
     EXPECT_EQ(f.backBuffer.GetPixel(100, 50), 0xABCDEFu);
     EXPECT_EQ(rect[2], 100);
+}
+
+TEST(PersonBase, InitDrawsFacingThenCycleToggleAndAnim) {
+    // Each case puts the one draw of 32767 (the top value RandomInt can reach) at one
+    // position of the four; only the field fed by that draw may reach its top value.
+    struct Case {
+        int position;  // 0 facing, 1 cycle, 2 toggle, 3 anim
+        int cycle, toggle, anim;
+    };
+    const Case cases[] = {{1, 10, -1, -1}, {2, -1, 2, -1}, {3, -1, -1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            SeedRandom(seed);
+            int top = 0;
+            bool ok = true;
+            for (int k = 0; k < 4; ++k) {
+                const bool isTop = Rand15() == 32767;
+                ok = ok && isTop == (k == c.position);
+                top += isTop;
+            }
+            if (ok && top == 1) break;
+        }
+        SceneFixture f(200, 200);
+        SeedRandom(seed);
+        Walker p(50, 50, &f.world->view);
+        if (c.cycle >= 0) EXPECT_EQ(p.cycle, c.cycle); else EXPECT_LT(p.cycle, 10);
+        if (c.toggle >= 0) EXPECT_EQ(p.toggle, c.toggle); else EXPECT_LT(p.toggle, 2);
+        if (c.anim >= 0) EXPECT_EQ(p.anim, c.anim); else EXPECT_LT(p.anim, 4);
+    }
+}
+
+TEST(PersonBase, UpdateAdvancesCountersAndKeepsTheDrawnRectangleForErase) {
+    struct Case {
+        int cycle, toggle, timer;
+        int cycleAfter, toggleAfter, timerAfter;
+    };
+    const Case cases[] = {
+        {3, 0, 5, 4, 1, 4},
+        {10, 1, 1, 0, 0, 0},
+        {0, 2, 0, 1, 0, 0},  // a toggle that started at 2 comes back to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycle << " " << c.toggle << " " << c.timer);
+        SceneFixture f(200, 200);
+        f.Clear();
+        Walker p(50, 50, &f.world->view);
+        p.cycle = c.cycle;
+        p.toggle = c.toggle;
+        p.timer = c.timer;
+        p.frame = 3;
+        int rect[4];
+        p.Draw(rect);
+        p.Update();
+        EXPECT_EQ(p.cycle, c.cycleAfter);
+        EXPECT_EQ(p.toggle, c.toggleAfter);
+        EXPECT_EQ(p.timer, c.timerAfter);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(p.eraseRect[i], rect[i]);
+    }
 }
 
 TEST(PersonBase, FootprintPlacementAndAlternation) {
@@ -129,6 +190,45 @@ TEST(PersonBase, FootprintColours) {
         t.p.state = c.state;
         t.p.LeaveFootprint();
         EXPECT_EQ(t.f.background.GetPixel(97, 60), c.after) << c.what;  // inside both footprint sizes
+    }
+}
+
+TEST(PersonBase, FootprintGoalIsTheTiledPictureThenTheDesktop) {
+    // A person at (500.7, 190.2) facing down: its footprint covers (496..497, 199..200),
+    // and the tiled picture is sampled once, at the wrapped point (100 - 3, 50 + 10).
+    // Grey 100 moves a quarter of the way (1 / 3.96) toward the goal: 75 toward black,
+    // 125 toward 200, 139 toward white.
+    struct Case {
+        int round61;
+        int expected[4];  // (496, 199), (497, 199), (496, 200), (497, 200)
+    };
+    const Case cases[] = {
+        {39, {75, 75, 75, 75}},     // toward the one black point of the tiled picture
+        {40, {75, 125, 125, 125}},  // toward the desktop, pixel by pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.round61);
+        SceneFixture f(600, 300);
+        f.Clear();
+        f.world->round61 = c.round61;
+        f.background.Fill(MakeColour(100, 100, 100));
+        f.plinth.Fill(0xFFFFFF);
+        f.plinth.SetPixel(97, 60, 0);
+        f.desktop.Fill(0xFFFFFF);
+        const int marked[4][2] = {{496, 199}, {497, 199}, {496, 200}, {497, 200}};
+        for (const auto& m : marked) f.desktop.SetPixel(m[0], m[1], MakeColour(200, 200, 200));
+        f.desktop.SetPixel(496, 199, 0);
+        Walker p(500.7f, 190.2f, &f.world->view);
+        p.dirX = 0;
+        p.dirY = 1;
+        p.speed = 2;
+        p.toggle = 0;
+        p.footSide = -1;
+        p.LeaveFootprint();
+        for (int k = 0; k < 4; ++k) {
+            const int v = c.expected[k];
+            EXPECT_EQ(f.background.GetPixel(marked[k][0], marked[k][1]), MakeColour(v, v, v)) << k;
+        }
     }
 }
 

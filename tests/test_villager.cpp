@@ -242,6 +242,162 @@ TEST(VillagerWandering, UnalignedAlternatesWanderingAndIdling) {
     }
 }
 
+// ---- Idling, gesturing and walking to the line-up ----
+
+namespace {
+// How many draws the random source made between two of its states.
+int DrawsBetween(uint32_t before, uint32_t after) {
+    SeedRandom(before);
+    for (int n = 0; n < 1000; ++n) {
+        if (RandomState() == after) return n;
+        Rand15();
+    }
+    return -1;
+}
+}  // namespace
+
+TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
+    struct Case {
+        const char* name;
+        int tribe;
+        int cycleAfter;  // the cycle the base Update leaves
+        int armageddonState;
+        std::vector<bool> wins;  // draws over 12000, then 27000, then 16384
+        int state;
+        int draws;
+    };
+    const Case cases[] = {
+        {"gestures on cycle 0", 1, 0, 0, {true, true}, kStateGesturing, 2},
+        {"a gesture draw off cycle 0 still costs its draw", 1, 5, 0, {true, true, true}, kStateLiningUp, 3},
+        {"lines up", 1, 0, 0, {true, false, true}, kStateLiningUp, 3},
+        {"fights", 1, 0, 0, {true, false, false}, kStateFighting, 3},
+        {"in the battle the line-up draw is made but it fights", 1, 5, 2, {true, false, true}, kStateFighting, 3},
+        {"stays idle on a low first draw", 1, 0, 0, {false}, kStateIdle, 1},
+        {"unaligned: wanders off", 0, 0, 0, {true}, kStateWandering, 2},
+    };
+    const int thresholds[3] = {12000, 27000, 16384};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VillagerScene s;
+        s.World()->armageddonState = c.armageddonState;
+        CVillager* p = s.Put(4, 500, 400, c.tribe);
+        p->cycle = c.cycleAfter == 0 ? 10 : c.cycleAfter - 1;
+        p->target = 33;
+        SeedSoThat([&] {
+            for (size_t k = 0; k < c.wins.size(); ++k)
+                if ((Rand15() > thresholds[k]) != c.wins[k]) return false;
+            return true;
+        });
+        const uint32_t before = RandomState();
+        p->Update();
+        EXPECT_EQ(p->state, c.state);
+        EXPECT_EQ(DrawsBetween(before, RandomState()), c.draws);
+        EXPECT_EQ(p->speed, 0);
+        if (c.state == kStateGesturing) {
+            EXPECT_EQ(p->timer, 15);
+        } else if (c.state == kStateWandering) {
+            EXPECT_GE(p->timer, 20);
+            EXPECT_LE(p->timer, 50);
+        } else if (c.state != kStateIdle) {
+            EXPECT_EQ(p->subState, 0);
+            EXPECT_EQ(p->target, -1);
+        }
+    }
+    // While its timer runs an idler draws nothing.
+    VillagerScene s;
+    CVillager* p = s.Put(4, 500, 400, 1);
+    p->timer = 3;
+    const uint32_t before = RandomState();
+    p->Update();
+    EXPECT_EQ(p->state, kStateIdle);
+    EXPECT_EQ(RandomState(), before);
+}
+
+TEST(VillagerIdle, GestureEndsBackInTheLineUpOrInAFight) {
+    struct Case {
+        int subState;
+        int state, subStateAfter, targetAfter;
+    };
+    const Case cases[] = {{9, kStateLiningUp, 4, 12}, {0, kStateFighting, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subState);
+        VillagerScene s;
+        CVillager* p = s.Put(4, 500, 400, 2, kStateGesturing);
+        p->subState = c.subState;
+        p->target = 12;
+        p->timer = 2;
+        p->speed = 2;
+        p->Update();
+        EXPECT_EQ(p->state, kStateGesturing);
+        EXPECT_EQ(p->speed, 0);
+        p->Update();
+        EXPECT_EQ(p->state, c.state);
+        EXPECT_EQ(p->subState, c.subStateAfter);
+        EXPECT_EQ(p->target, c.targetAfter);
+        EXPECT_FLOAT_EQ(p->x, 500);
+    }
+}
+
+TEST(VillagerLineUp, ClaimsTheLowestFreeSlotOrGoesBackToIdle) {
+    struct Case {
+        const char* name;
+        int tribe;
+        int taken;  // the tribe's slots 0..taken-1 are already flagged
+        int state, target;
+    };
+    const Case cases[] = {
+        {"lowest free slot", 2, 3, kStateLiningUp, 3},
+        {"every slot taken", 2, kSlotTableSize, kStateIdle, -1},
+        {"no tribe", 0, 0, kStateIdle, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VillagerScene s;
+        CWorld* w = s.World();
+        for (int t = 0; t < 4; ++t)
+            for (int i = 0; i < kSlotTableSize; ++i) {
+                w->lineUp[t].x[i] = 900;
+                w->lineUp[t].y[i] = 400;
+            }
+        if (c.tribe > 0)
+            for (int i = 0; i < c.taken; ++i) w->lineUp[c.tribe - 1].flag[i] = 1;
+        w->lineUp[1].flag[5] = 1;  // a later slot already taken stays taken
+        CVillager* p = s.Put(4, 500, 400, c.tribe, kStateLiningUp);
+        Face(p, 90);
+        p->timer = 5;
+        p->Update();
+        EXPECT_EQ(p->state, c.state);
+        EXPECT_EQ(p->target, c.target);
+        EXPECT_EQ(p->subState, 0);
+        if (c.state == kStateLiningUp) {
+            EXPECT_EQ(s.Flag(c.tribe, c.target), 1);
+            EXPECT_EQ(s.Flag(c.tribe, c.target + 1), 0);
+            EXPECT_EQ(p->speed, 2);
+            EXPECT_GT(p->x, 500);
+        }
+        if (c.tribe == 0) {
+            EXPECT_EQ(p->timer, 0);
+        }
+    }
+}
+
+TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
+    VillagerScene s;
+    CWorld* w = s.World();
+    w->lineUp[0].x[2] = 503;
+    w->lineUp[0].y[2] = 404;  // 5 pixels away: 25 <= 28
+    w->lineUp[0].flag[2] = 1;
+    CVillager* p = s.Put(4, 500, 400, 1, kStateLiningUp);
+    p->target = 2;
+    p->speed = 2;
+    p->Update();
+    EXPECT_EQ(p->subState, 4);
+    EXPECT_EQ(p->speed, 0);
+    EXPECT_EQ(p->timer, 100);
+    EXPECT_FLOAT_EQ(p->x, 500);
+    EXPECT_FLOAT_EQ(p->y, 400);
+}
+
 // ---- The line-up enemy search ----
 
 TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
