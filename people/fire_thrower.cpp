@@ -235,10 +235,13 @@ void CFireThrower::AttackTarget() {
         speed = kWalkSpeed;
         timer = 0;
         if (d2 < kRouseReach2) {
-            // The target notices and turns on this fire thrower, leaving its place.
-            if (t->state == kStateLiningUp) {
-                t->state = kStateFighting;
-                if (t->target != -1) ReleasePlace(w, t->tribe, t->target);
+            // The target notices and turns on this fire thrower, leaving its place. A
+            // villager gesturing in its place gives it up too, or it would later return
+            // to the slot numbered like this fire thrower.
+            if (HoldsLineUpSlot(*t)) {
+                const bool gesturing = t->state == kStateGesturing;
+                LeaveLineUp(w, *t);
+                if (!gesturing) t->state = kStateFighting;
             }
             t->target = OwnSlot();
         }

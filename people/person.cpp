@@ -251,3 +251,12 @@ bool IsOutsideScreen(const CPerson& p) {
 bool IsStrictlyInsideScreen(const CPerson& p) {
     return p.x > 0 && p.x < p.view->width && p.y > 0 && p.y < p.view->height;
 }
+
+bool HoldsLineUpSlot(const CPerson& p) {
+    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == 9);
+}
+
+void LeaveLineUp(CWorld* world, CPerson& p) {
+    if (IsTribe(p.tribe) && p.target >= 0 && p.target < kSlotTableSize) world->lineUp[p.tribe - 1].flag[p.target] = 0;
+    if (p.state == kStateGesturing && p.subState == 9) p.subState = 0;
+}

@@ -100,3 +100,8 @@ int ChooseRaidTribe(const int counts[5], int ownTribe);
 // Outside the screen (beyond any edge), and strictly inside it (the enemy searches' test).
 bool IsOutsideScreen(const CPerson& p);
 bool IsStrictlyInsideScreen(const CPerson& p);
+// Standing in a line-up slot, or gesturing there and about to stand in it again.
+bool HoldsLineUpSlot(const CPerson& p);
+// Gives up the person's line-up slot. A gesturer also forgets it means to go back,
+// since its target is about to be reused for the person that roused it.
+void LeaveLineUp(CWorld* world, CPerson& p);

@@ -16,17 +16,6 @@ constexpr float kFighterRangeSquared = 62500;   // a fighter picks enemies withi
 constexpr float kLineUpRangeSquared = 4194304;  // a line-up raid looks 2048 pixels ahead
 constexpr int kMaxRecruits = 15;                // a raid leader takes at most this many along
 
-// Standing in the line-up, or gesturing there and about to stand again.
-bool HoldsLineUpSlot(const CPerson& p) {
-    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == 9);
-}
-
-// Gives up the person's line-up slot. A gesturer also forgets it means to go back,
-// since its target is about to be reused for someone else.
-void LeaveLineUp(CWorld* world, CPerson& p) {
-    if (IsTribe(p.tribe) && p.target >= 0 && p.target < kSlotTableSize) world->lineUp[p.tribe - 1].flag[p.target] = 0;
-    if (p.state == kStateGesturing && p.subState == 9) p.subState = 0;
-}
 }  // namespace
 
 CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {

@@ -689,6 +689,25 @@ TEST(FireThrowerLineUp, AnAttackerWithin707PixelsRousesItFromItsPlace) {
     }
 }
 
+TEST(FireThrowerLineUp, ARousedGesturerGivesUpItsPlace) {
+    // A villager gesturing in its place takes the attacker's person slot as its target;
+    // it must not go back afterwards to the line-up slot of that number.
+    ThrowerScene s;
+    CPerson* attacker = s.AddThrower(100, 100, 1, kStateFighting);
+    CPerson* gesturer = s.Add(kKindVillager, 400, 100, 2);
+    s.PutInPlace(gesturer, 12);
+    gesturer->state = kStateGesturing;
+    gesturer->subState = 9;
+    gesturer->timer = 10;
+    attacker->target = s.SlotOf(gesturer);
+    SeedForDraws({AtMost(30000)});
+    attacker->Update();
+    EXPECT_EQ(gesturer->state, kStateGesturing);
+    EXPECT_EQ(gesturer->subState, 0);
+    EXPECT_EQ(gesturer->target, s.SlotOf(attacker));
+    EXPECT_EQ(s.World().lineUp[1].flag[12], 0);
+}
+
 // ---- Idle ----
 
 TEST(FireThrowerIdle, ChoosesLineUpOrFightByTwoDraws) {
