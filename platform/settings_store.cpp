@@ -14,23 +14,35 @@ std::string gOverride;
 // The lines of a settings file that GKeyFile can take: blank lines, comments, group
 // headers, and key=value pairs inside a group. Everything else is dropped.
 std::string ParsableLines(const char* text, size_t length) {
+    // Group and key names may not hold brackets (or, for groups, control characters).
+    auto plainName = [](const std::string& name, bool group) {
+        if (name.empty()) return false;
+        for (unsigned char c : name)
+            if (c == '[' || c == ']' || (group && (c < 0x20 || c == 0x7f))) return false;
+        return true;
+    };
     std::string kept;
     bool inGroup = false;
     size_t start = 0;
     while (start < length) {
         size_t end = start;
         while (end < length && text[end] != '\n') ++end;
-        std::string line(text + start, end - start);
+        const std::string line(text + start, end - start);
         start = end + 1;
-        size_t first = line.find_first_not_of(" \t\r");
+        const size_t first = line.find_first_not_of(" \t\r");
         bool keep = first == std::string::npos || line[first] == '#';
         if (!keep && line[first] == '[') {
             // A broken header drops its keys too, rather than adding them to the group above.
-            keep = line.find_last_not_of(" \t\r") == line.find(']') && line.find(']') > first + 1;
+            const size_t last = line.find_last_not_of(" \t\r");
+            keep = line[last] == ']' && plainName(line.substr(first + 1, last - first - 1), true);
             inGroup = keep;
         } else if (!keep) {
             const size_t equals = line.find('=');
-            keep = inGroup && equals != std::string::npos && equals > first;
+            if (inGroup && equals != std::string::npos && equals > first) {
+                const size_t keyEnd = line.find_last_not_of(" \t", equals - 1);
+                keep = keyEnd != std::string::npos && keyEnd >= first &&
+                       plainName(line.substr(first, keyEnd - first + 1), false);
+            }
         }
         if (keep) kept += line + '\n';
     }

@@ -124,6 +124,10 @@ TEST(Settings, GarbledFilesKeepWhatCanBeRead) {
         {"keys before any group", "Number of People=190\n[Vandrel Screensaver]\nArmageddon time=200\n", 150, 200},
         // Keys under a broken header are not taken for ours.
         {"broken header", "[Vandrel Screensaver]\nArmageddon time=250\n[Other\nNumber of People=170\n", 150, 250},
+        {"bad names",
+         "[Vandrel Screensaver]\nNumber of People=180\n=7\nbad[key=3\n[Gr[oup]\nArmageddon time=1\n"
+         "[Vandrel Screensaver]\nArmageddon time=300\n",
+         180, 300},
         {"binary junk", std::string("\x7f\x45LF\x01\xff\xfe\x00\x00junk\n\x01\x02", 16), 150, 120},
         {"only text", "this is not a settings file\n", 150, 120},
     };
