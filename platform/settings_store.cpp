@@ -10,6 +10,44 @@
 namespace {
 const char kGroup[] = "Vandrel Screensaver";
 std::string gOverride;
+
+// The lines of a settings file that GKeyFile can take: blank lines, comments, group
+// headers, and key=value pairs inside a group. Everything else is dropped.
+std::string ParsableLines(const char* text, size_t length) {
+    // Group and key names may not hold brackets (or, for groups, control characters).
+    auto plainName = [](const std::string& name, bool group) {
+        if (name.empty()) return false;
+        for (unsigned char c : name)
+            if (c == '[' || c == ']' || (group && (c < 0x20 || c == 0x7f))) return false;
+        return true;
+    };
+    std::string kept;
+    bool inGroup = false;
+    size_t start = 0;
+    while (start < length) {
+        size_t end = start;
+        while (end < length && text[end] != '\n') ++end;
+        const std::string line(text + start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t\r");
+        bool keep = first == std::string::npos || line[first] == '#';
+        if (!keep && line[first] == '[') {
+            // A broken header drops its keys too, rather than adding them to the group above.
+            const size_t last = line.find_last_not_of(" \t\r");
+            keep = line[last] == ']' && plainName(line.substr(first + 1, last - first - 1), true);
+            inGroup = keep;
+        } else if (!keep) {
+            const size_t equals = line.find('=');
+            if (inGroup && equals != std::string::npos && equals > first) {
+                const size_t keyEnd = line.find_last_not_of(" \t", equals - 1);
+                keep = keyEnd != std::string::npos && keyEnd >= first &&
+                       plainName(line.substr(first, keyEnd - first + 1), false);
+            }
+        }
+        if (keep) kept += line + '\n';
+    }
+    return kept;
+}
 }  // namespace
 
 void SetSettingsFileOverride(const std::string& path) { gOverride = path; }
@@ -44,12 +82,23 @@ bool SettingsKey::Open(bool create) {
             return false;
         }
     }
+    gchar* text = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &text, &length, nullptr)) return false; // a file we cannot read
     keyFile = g_key_file_new();
-    GError* error = nullptr;
-    if (!g_key_file_load_from_file(keyFile, path.c_str(), G_KEY_FILE_KEEP_COMMENTS, &error)) {
-        // An unreadable or garbled file holds no values; they take their defaults.
-        g_clear_error(&error);
+    if (!g_key_file_load_from_data(keyFile, text, length, G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
+        // GKeyFile gives up at the first bad line, which would lose every value after it.
+        // Read the file again without the lines that are neither groups, comments nor
+        // key=value pairs; if even that fails, it holds no values.
+        const std::string kept = ParsableLines(text, length);
+        g_key_file_free(keyFile);
+        keyFile = g_key_file_new();
+        if (!g_key_file_load_from_data(keyFile, kept.data(), kept.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
+            g_key_file_free(keyFile);
+            keyFile = g_key_file_new();
+        }
     }
+    g_free(text);
     open = true;
     dirty = false;
     return true;

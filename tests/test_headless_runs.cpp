@@ -6,6 +6,7 @@
 #include <glib/gstdio.h>
 
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,4 +113,148 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
     for (int y = 334; y < 454; ++y)
         for (int x = 262; x < 762; ++x) differ += bg.GetPixel(x, y) != saved.GetPixel(x, y);
     EXPECT_LT(differ, 200);  // only the few footprints made since the restart
+}
+
+namespace {
+// The headless host, also recording what reaches the library's default handling.
+struct RecordingHost : HeadlessHost {
+    RecordingHost(int w, int h, int bits) : HeadlessHost(w, h, 5), bits(bits) {}
+    int BitsPerPixel() override { return bits; }
+    intptr_t DefScreenSaverProc(uint32_t message, uintptr_t, intptr_t) override {
+        messages.push_back(message);
+        return 77;
+    }
+    int bits;                       // the display's bits per pixel
+    std::vector<uint32_t> messages; // every message passed on, in order
+};
+
+// A saver window over a private settings file, with a recording host.
+struct ProcRun {
+    std::string dir, file;
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<SaverWindow> window;
+
+    ProcRun(int w, int h, int bits, const std::string& settingsText) {
+        gchar* d = g_dir_make_tmp("vandrel-proc-XXXXXX", nullptr);
+        dir = d;
+        g_free(d);
+        file = dir + "/settings.ini";
+        std::ofstream(file) << "[Vandrel Screensaver]\n" << settingsText;
+        SetSettingsFileOverride(file);
+        host = std::make_unique<RecordingHost>(w, h, bits);
+        DrawTestDesktop(&host->screen);
+        window = std::make_unique<SaverWindow>(host.get());
+        window->ScreenSaverProc(WM_CREATE, 0, 0);
+    }
+    ~ProcRun() {
+        window.reset();
+        SetSettingsFileOverride("");
+        g_remove(file.c_str());
+        g_rmdir(dir.c_str());
+    }
+    std::string FileText() const {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool ScreenIsBlack() const {
+        for (int y = 0; y < host->screen.Height(); y += 7)
+            for (int x = 0; x < host->screen.Width(); x += 7)
+                if (host->screen.GetPixel(x, y) != 0) return false;
+        return true;
+    }
+};
+
+const char kStored[] = "Number of People=180\nArmageddon time=300\nDarken amount=30\nFootprint amount=50\n"
+                       "Sound Effects=1\nBlacken Screen=0\nShow Plinth=1\n";
+}  // namespace
+
+TEST(SaverWindowProc, PreviewAndPaletteDisplayOverridesAreNeverSaved) {
+    const struct {
+        int width, bits;
+        Settings expected;
+        int indexed;
+    } cases[] = {
+        {320, 32, {10, 300, 0, 0, 0, 1, 1}, 0},    // the preview window
+        {321, 32, {180, 300, 30, 50, 1, 0, 1}, 0}, // wider: the stored values as they are
+        {640, 8, {180, 300, 0, 0, 1, 1, 1}, 1},    // a palette display
+        {200, 8, {10, 300, 0, 0, 0, 1, 1}, 1},     // both
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.bits << " bits");
+        ProcRun run(c.width, 240, c.bits, kStored);
+        const std::string before = run.FileText();
+        ASSERT_NE(run.window->World(), nullptr);
+        const Settings& s = run.window->SaverSettings();
+        EXPECT_EQ(s.numberOfPeople, c.expected.numberOfPeople);
+        EXPECT_EQ(s.armageddonTime, c.expected.armageddonTime);
+        EXPECT_EQ(s.darkenAmount, c.expected.darkenAmount);
+        EXPECT_EQ(s.footprintAmount, c.expected.footprintAmount);
+        EXPECT_EQ(s.soundEffects, c.expected.soundEffects);
+        EXPECT_EQ(s.blackenScreen, c.expected.blackenScreen);
+        EXPECT_EQ(s.showPlinth, c.expected.showPlinth);
+        EXPECT_EQ(run.window->World()->view.indexedColour, c.indexed);
+        // A black start wherever the start is blackened; the desktop otherwise.
+        EXPECT_EQ(run.ScreenIsBlack(), c.expected.blackenScreen == 1);
+        // The world reads the saver's own record.
+        EXPECT_EQ(run.window->World()->settings, &s);
+        run.window->ScreenSaverProc(WM_DESTROY, 0, 0);
+        EXPECT_EQ(run.FileText(), before);
+    }
+}
+
+TEST(SaverWindowProc, InputPassesStraightOnOtherMessagesRepaintFirst) {
+    ProcRun run(400, 300, 32, kStored);
+    const uint32_t marker = MakeColour(1, 2, 3);
+    const struct {
+        uint32_t message;
+        bool repaints;
+    } cases[] = {
+        {WM_MOUSEMOVE, false}, {0x0201, false}, {0x0202, false},        {WM_LBUTTONDBLCLK, false},
+        {0x0204, false},       {0x0205, false}, {WM_RBUTTONDBLCLK, false}, {WM_KEYDOWN, false},
+        {WM_KEYUP, false},     {WM_PAINT, true}, {WM_ERASEBKGND, true},  {0x0020 /* set cursor */, true},
+        {WM_MBUTTONDOWN, true}, {0x0208, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message);
+        run.host->screen.SetPixel(5, 5, marker);
+        run.host->messages.clear();
+        EXPECT_EQ(run.window->ScreenSaverProc(c.message, 0, 0), 77);
+        EXPECT_EQ(run.host->messages, std::vector<uint32_t>{c.message});
+        const uint32_t shown = run.host->screen.GetPixel(5, 5);
+        EXPECT_EQ(shown == marker, !c.repaints);
+        if (c.repaints) {
+            EXPECT_EQ(shown, run.window->World()->view.backBuffer->GetPixel(5, 5));
+        }
+    }
+}
+
+TEST(SaverWindowProc, ArmageddonTimerFiresOnceAndIsReArmedAfterTheSequence) {
+    // 120 s is 4000 ticks of 30 ms.
+    ProcRun run(640, 480, 32, "Number of People=20\nArmageddon time=120\n");
+    CWorld& w = *run.window->World();
+    for (int t = 1; t < 4000; ++t) run.host->Step(*run.window);
+    EXPECT_EQ(w.armageddonState, 0);
+    EXPECT_TRUE(run.window->armageddonArmed);
+    run.host->Step(*run.window);
+    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_FALSE(run.window->armageddonArmed);
+
+    // Not re-armed while the sequence runs; re-armed on the first tick back in normal play.
+    int step = 4000;
+    while (w.armageddonState != 0 && step < 20000) {
+        EXPECT_FALSE(run.window->armageddonArmed) << step;
+        run.host->Step(*run.window);
+        ++step;
+    }
+    ASSERT_EQ(w.armageddonState, 0);
+    EXPECT_TRUE(run.window->armageddonArmed);
+    const int reArmed = step;
+    while (w.armageddonState == 0 && step < reArmed + 5000) {
+        run.host->Step(*run.window);
+        ++step;
+    }
+    EXPECT_EQ(step, reArmed + 4000);
+    EXPECT_EQ(w.armageddonState, 1);
 }
