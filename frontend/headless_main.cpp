@@ -41,6 +41,11 @@ int RunHeadless(const CommandLine& cl) {
 
     auto window = std::make_unique<SaverWindow>(&host);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
+    if (!window->World()) {
+        std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", cl.width, cl.height);
+        if (trace) std::fclose(trace);
+        return 1;
+    }
     if (cl.demoFinale && window->World()) {
         // A finale round in which every newcomer sides with tribe 1: the other tribes are
         // left with their Shamans alone, lose them, and tribe 1 walks the word.

@@ -49,6 +49,7 @@ const char* UsageText() {
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine cl;
     bool modeSet = false;
+    bool haveTicks = false;
     auto setMode = [&](RunMode m) {
         // Help and version win over everything; otherwise the first mode given counts.
         if (m == RunMode::Help || m == RunMode::Version || !modeSet) cl.mode = m;
@@ -123,6 +124,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
                 return false;
             }
             cl.ticks = static_cast<long long>(n);
+            haveTicks = true;
         } else if (arg == "-snapshot") {
             const char* v = value("a file name");
             if (!v) return false;
@@ -140,6 +142,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
     }
     if (cl.mode == RunMode::Headless && (cl.width == 0 || cl.height == 0)) {
         *error = "vandrel: --headless needs --size WIDTHxHEIGHT";
+        return false;
+    }
+    if (cl.mode == RunMode::Headless && !haveTicks) {
+        *error = "vandrel: --headless needs --ticks N";
         return false;
     }
     *out = cl;

@@ -61,6 +61,7 @@ TEST(CommandLine, BadArgumentsGetOneLineMessages) {
         {"--headless", "--size", "100000x768", "--ticks", "1"},
         {"--headless", "--size", "1024", "--ticks", "1"},
         {"--headless", "--ticks", "1"},
+        {"--headless", "--size", "64x64"},
         {"--headless", "--size", "64x64", "--ticks", "-1"},
         {"--bogus"},
         {"--seed"},
