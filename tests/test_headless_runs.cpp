@@ -16,32 +16,61 @@
 #include "shell/headless.h"
 
 namespace {
-struct SaverRun {
+// The headless host, also recording what reaches the library's default handling.
+struct RecordingHost : HeadlessHost {
+    RecordingHost(int w, int h, int bits) : HeadlessHost(w, h, 5), bits(bits) {}
+    int BitsPerPixel() override { return bits; }
+    intptr_t DefScreenSaverProc(uint32_t message, uintptr_t, intptr_t) override {
+        messages.push_back(message);
+        return 77;
+    }
+    int bits;                       // the display's bits per pixel
+    std::vector<uint32_t> messages; // every message passed on, in order
+};
+
+// A saver window over a private settings file. The host is built from (w, h, extra):
+// the seed for the headless host, the bits per pixel for the recording one.
+template <class Host>
+struct SaverRunOn {
     std::string dir, file;
-    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<Host> host;
     std::unique_ptr<SaverWindow> window;
 
-    SaverRun(int w, int h, uint32_t seed, const std::string& settingsText) {
+    SaverRunOn(int w, int h, int extra, const std::string& settingsText) {
         gchar* d = g_dir_make_tmp("vandrel-run-XXXXXX", nullptr);
         dir = d;
         g_free(d);
         file = dir + "/settings.ini";
         std::ofstream(file) << "[Vandrel Screensaver]\n" << settingsText;
         SetSettingsFileOverride(file);
-        host = std::make_unique<HeadlessHost>(w, h, seed);
+        host = std::make_unique<Host>(w, h, extra);
         DrawTestDesktop(&host->screen);
         window = std::make_unique<SaverWindow>(host.get());
         window->ScreenSaverProc(WM_CREATE, 0, 0);
     }
-    ~SaverRun() {
-        window->ScreenSaverProc(WM_DESTROY, 0, 0);
+    ~SaverRunOn() {
+        window.reset();  // the window's destruction runs its teardown
         SetSettingsFileOverride("");
         g_remove(file.c_str());
         g_rmdir(dir.c_str());
     }
     CWorld& World() { return *window->World(); }
     void Step() { host->Step(*window); }
+    std::string FileText() const {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool ScreenIsBlack() const {
+        for (int y = 0; y < host->screen.Height(); y += 7)
+            for (int x = 0; x < host->screen.Width(); x += 7)
+                if (host->screen.GetPixel(x, y) != 0) return false;
+        return true;
+    }
 };
+using SaverRun = SaverRunOn<HeadlessHost>;
+using ProcRun = SaverRunOn<RecordingHost>;
 }  // namespace
 
 TEST(HeadlessRun, ArmageddonEveryTenSecondsComesRoundAgain) {
@@ -116,56 +145,6 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
 }
 
 namespace {
-// The headless host, also recording what reaches the library's default handling.
-struct RecordingHost : HeadlessHost {
-    RecordingHost(int w, int h, int bits) : HeadlessHost(w, h, 5), bits(bits) {}
-    int BitsPerPixel() override { return bits; }
-    intptr_t DefScreenSaverProc(uint32_t message, uintptr_t, intptr_t) override {
-        messages.push_back(message);
-        return 77;
-    }
-    int bits;                       // the display's bits per pixel
-    std::vector<uint32_t> messages; // every message passed on, in order
-};
-
-// A saver window over a private settings file, with a recording host.
-struct ProcRun {
-    std::string dir, file;
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<SaverWindow> window;
-
-    ProcRun(int w, int h, int bits, const std::string& settingsText) {
-        gchar* d = g_dir_make_tmp("vandrel-proc-XXXXXX", nullptr);
-        dir = d;
-        g_free(d);
-        file = dir + "/settings.ini";
-        std::ofstream(file) << "[Vandrel Screensaver]\n" << settingsText;
-        SetSettingsFileOverride(file);
-        host = std::make_unique<RecordingHost>(w, h, bits);
-        DrawTestDesktop(&host->screen);
-        window = std::make_unique<SaverWindow>(host.get());
-        window->ScreenSaverProc(WM_CREATE, 0, 0);
-    }
-    ~ProcRun() {
-        window.reset();
-        SetSettingsFileOverride("");
-        g_remove(file.c_str());
-        g_rmdir(dir.c_str());
-    }
-    std::string FileText() const {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool ScreenIsBlack() const {
-        for (int y = 0; y < host->screen.Height(); y += 7)
-            for (int x = 0; x < host->screen.Width(); x += 7)
-                if (host->screen.GetPixel(x, y) != 0) return false;
-        return true;
-    }
-};
-
 const char kStored[] = "Number of People=180\nArmageddon time=300\nDarken amount=30\nFootprint amount=50\n"
                        "Sound Effects=1\nBlacken Screen=0\nShow Plinth=1\n";
 }  // namespace
