@@ -74,3 +74,14 @@ struct SceneFixture {
         return n;
     }
 };
+
+// How many draws took the random source from state `before` to `after` (-1 if more
+// than 10000): replays the generator from where an action started.
+inline int DrawsBetween(uint32_t before, uint32_t after) {
+    SeedRandom(before);
+    for (int n = 0; n < 10000; ++n) {
+        if (RandomState() == after) return n;
+        Rand15();
+    }
+    return -1;
+}

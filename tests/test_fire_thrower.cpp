@@ -40,16 +40,6 @@ void SeedForDraws(const std::vector<DrawTest>& draws) {
     ADD_FAILURE() << "no seed gives the wanted draws";
 }
 
-// How many draws took the random source from state `before` to `after`.
-int DrawsBetween(uint32_t before, uint32_t after) {
-    SeedRandom(before);
-    for (int n = 0; n < 10000; ++n) {
-        if (RandomState() == after) return n;
-        Rand15();
-    }
-    return -1;
-}
-
 // Records every sound request; every request starts at once.
 class RecordingSoundDevice : public SoundDevice {
 public:

@@ -35,17 +35,6 @@ void Face(CPerson* p, float fx, float fy) {
     p->dirY = fy / n;
 }
 
-// Counts the random draws an action takes, by replaying the generator from the state
-// it started with.
-int DrawsBetween(uint32_t before, uint32_t after) {
-    SeedRandom(before);
-    for (int n = 0; n < 1000; ++n) {
-        if (RandomState() == after) return n;
-        Rand15();
-    }
-    return -1;
-}
-
 // Records which sound of the bank reached the device, by its WAVE image.
 struct SoundRecorder : SoundDevice {
     static unsigned char images[kSoundCount];

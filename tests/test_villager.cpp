@@ -244,18 +244,6 @@ TEST(VillagerWandering, UnalignedAlternatesWanderingAndIdling) {
 
 // ---- Idling, gesturing and walking to the line-up ----
 
-namespace {
-// How many draws the random source made between two of its states.
-int DrawsBetween(uint32_t before, uint32_t after) {
-    SeedRandom(before);
-    for (int n = 0; n < 1000; ++n) {
-        if (RandomState() == after) return n;
-        Rand15();
-    }
-    return -1;
-}
-}  // namespace
-
 TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
     struct Case {
         const char* name;
