@@ -78,12 +78,7 @@ void CFireThrower::Update() {
         break;
     default: break;  // held by Armageddon, or nothing of its own
     }
-    // Too many wounds: fall, unless already falling or still flying back from the blow.
-    if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
-        state = kStateDying;
-        anim = 0;
-        timer = RandomInt(10) + 10;
-    }
+    StartDyingIfWounded();
 }
 
 void CFireThrower::UpdateIdle() {
@@ -115,14 +110,7 @@ void CFireThrower::UpdateLiningUp() {
             subState = 0;
             timer = 0;
         } else {
-            SlotTable& table = w->lineUp[tribe - 1];
-            for (int i = 0; i < kSlotTableSize; ++i) {
-                if (table.flag[i] == 0) {
-                    table.flag[i] = 1;
-                    target = i;
-                    break;
-                }
-            }
+            ClaimLineUpSlot();
         }
     }
 

@@ -223,6 +223,25 @@ void CPerson::ConvertToTribe(int newTribe) {
     }
 }
 
+void CPerson::StartDyingIfWounded() {
+    if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
+        state = kStateDying;
+        anim = 0;
+        timer = 10 + RandomInt(10);
+    }
+}
+
+void CPerson::ClaimLineUpSlot() {
+    SlotTable& table = World()->lineUp[tribe - 1];
+    for (int i = 0; i < kSlotTableSize; ++i) {
+        if (table.flag[i] == 0) {
+            table.flag[i] = 1;
+            target = i;
+            return;
+        }
+    }
+}
+
 int OppositeTribe(int t) {
     switch (t) {
     case 1: return 3;

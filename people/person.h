@@ -89,6 +89,12 @@ protected:
     void SpiritRisingStep();
     // Joining a tribe through the conversion spell: the chime, a swirl and thirty sparks.
     void ConvertToTribe(int newTribe);
+    // After the state has acted: more than five wounds start the collapse, unless already
+    // falling or still flying back from the blow (so a sixth wound counts as it lands).
+    void StartDyingIfWounded();
+    // Claims the lowest free slot of the tribe's line-up as target; target stays -1 when
+    // all 200 are taken. The tribe must be 1-4.
+    void ClaimLineUpSlot();
 };
 
 // Tribes 1-4 are the four tribes; 0 is unaligned.

@@ -47,12 +47,7 @@ void CVillager::Update() {
     case kStateWalkingPath: UpdateWalkingPath(); break;
     default: break;  // held, and the other kinds' states: stand still
     }
-    // Checked after the state acts, so a sixth wound takes effect as the knock-back ends.
-    if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
-        state = kStateDying;
-        anim = 0;
-        timer = 10 + RandomInt(10);
-    }
+    StartDyingIfWounded();
 }
 
 void CVillager::UpdateWandering() {
@@ -148,14 +143,7 @@ void CVillager::UpdateLiningUp() {
             Move();
             return;
         }
-        SlotTable& table = w->lineUp[tribe - 1];
-        for (int i = 0; i < kSlotTableSize; ++i) {
-            if (table.flag[i] == 0) {
-                table.flag[i] = 1;
-                target = i;
-                break;
-            }
-        }
+        ClaimLineUpSlot();
     }
     if (subState == 4) {
         StandInLine();
