@@ -12,12 +12,6 @@ constexpr int kFireballBurstFrame = 1173; // the burst, frames 1173-1178
 constexpr int kGroundFireFrame = 834;
 constexpr int kFlameFirstFrame = 893;     // flames, frames 893-896
 
-// The person in a slot, or null when the slot is empty or not a slot at all.
-CPerson* PersonAt(CWorld* w, int slot) {
-    if (slot < 0 || slot >= kMaxPeople) return nullptr;
-    return w->people[slot];
-}
-
 float SquaredDistance(const CPerson* p, float x, float y) {
     const float dx = p->x - x, dy = p->y - y;
     return dx * dx + dy * dy;
@@ -44,7 +38,7 @@ void CFireball::Update() {
     if (age < kFireballFlightTicks) {
         x += vx;
         y += vy;
-        if (const CPerson* p = PersonAt(w, target); p && SquaredDistance(p, x, y) < kFireballReach) {
+        if (const CPerson* p = w->PersonAt(target); p && SquaredDistance(p, x, y) < kFireballReach) {
             age = kFireballFlightTicks;
             hitTarget = 1;
         }

@@ -34,7 +34,7 @@ void CLightning::Update() {
 
 void CLightning::Draw(int rect[4]) {
     CWorld* w = World();
-    const CPerson* p = target >= 0 && target < kMaxPeople ? w->people[target] : nullptr;
+    const CPerson* p = w->PersonAt(target);
     if (!p) {
         dead = 1;
         std::copy(drawRect, drawRect + 4, rect);

@@ -37,11 +37,6 @@ constexpr int kWalkingStart[8] = {0, 4, 8, 12, 16, 23, 27, 31};
 constexpr int kSpiritOffset = 24;
 constexpr int kStandingOffset = 32;
 
-bool IsPersonSlot(int slot) { return slot >= 0 && slot < kMaxPeople; }
-
-// The person in a slot, or null for an empty slot or a number that is no slot.
-CPerson* PersonAt(CWorld* world, int slot) { return IsPersonSlot(slot) ? world->people[slot] : nullptr; }
-
 // The occupied flag of a tribe's line-up place, or null when the pair names no place.
 int* PlaceFlag(CWorld* world, int tribe, int place) {
     if (!IsTribe(tribe) || place < 0 || place >= kSlotTableSize) return nullptr;
@@ -205,7 +200,7 @@ void CFireThrower::SeekEnemy() {
 
 void CFireThrower::AttackTarget() {
     CWorld* w = World();
-    CPerson* t = PersonAt(w, target);
+    CPerson* t = w->PersonAt(target);
     if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman ||
         IsOutsideScreen(*t)) {
         // Lost: a raider keeps fighting and looks for someone else next time.

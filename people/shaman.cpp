@@ -46,11 +46,6 @@ void CShaman::Station(const WorldView& v, int t, float* sx, float* sy, float* fx
     }
 }
 
-CPerson* CShaman::PersonAt(int slot) const {
-    if (slot < 0 || slot >= kMaxPeople) return nullptr;
-    return World()->people[slot];
-}
-
 void CShaman::Update() {
     CPerson::Update();
 
@@ -143,7 +138,7 @@ void CShaman::Pause() {
 }
 
 void CShaman::Approach() {
-    const CPerson* prey = PersonAt(target);
+    const CPerson* prey = World()->PersonAt(target);
     if (!prey || prey->tribe != 0) {
         state = kStateIdle;
         target = -1;

@@ -28,6 +28,4 @@ private:
     // Ten sparkles streaming from the raised hands.
     void ReleaseSparkles();
 
-    // The person in slot `slot`, or null when the number is out of range or the slot is empty.
-    CPerson* PersonAt(int slot) const;
 };

@@ -236,7 +236,7 @@ void CVillager::UpdateFighting() {
         return;
     }
 
-    CPerson* t = target >= 0 && target < kMaxPeople ? w->people[target] : nullptr;
+    CPerson* t = w->PersonAt(target);
     if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || IsOutsideScreen(*t)) {
         target = -1;
         speed = 0;

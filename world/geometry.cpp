@@ -15,6 +15,9 @@ double AtanRatio(float a, float b) {
     }
     return std::atan(static_cast<double>(a) / static_cast<double>(b));
 }
+// Radians to degrees with pi taken as 3.14159 (0.31831015504887655 is 1/3.14159),
+// multiplied in this order.
+double ToDegrees(double radians) { return radians * 0.31831015504887655 * 180.0; }
 }  // namespace
 
 void SeedRandom(uint32_t seed) { gRandomState = seed; }
@@ -44,7 +47,7 @@ void RotateVectorCosSin(float& x, float& y, float c, float s) {
 }
 
 double HeadingDegrees(float x, float y) {
-    double d = AtanRatio(x, y) * 0.31831015504887655 * 180.0;
+    double d = ToDegrees(AtanRatio(x, y));
     if (y < 0) d += 180.0;
     while (d > 180.0) d -= 360.0;
     while (d < -180.0) d += 360.0;
@@ -52,9 +55,9 @@ double HeadingDegrees(float x, float y) {
 }
 
 double HeadingDifference(float ax, float ay, float bx, float by) {
-    double h1 = AtanRatio(ax, ay) * 0.31831015504887655 * 180.0;
+    double h1 = ToDegrees(AtanRatio(ax, ay));
     if (ay < 0) h1 += 180.0;
-    double h2 = AtanRatio(bx, by) * 0.31831015504887655 * 180.0;
+    double h2 = ToDegrees(AtanRatio(bx, by));
     // A facing of exactly (+-1, 0) is reversed like one a hair below it; leaving it
     // unreversed would turn people the wrong way and can trap them turning back and forth.
     if (by >= 0) h2 -= 180.0;

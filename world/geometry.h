@@ -25,5 +25,3 @@ double HeadingDegrees(float x, float y);
 double HeadingDifference(float ax, float ay, float bx, float by);
 // Which of eight 45-degree sectors a heading lies in: 0 down, 2 right, 4 up, 6 left.
 int DirectionSector(double h);
-
-constexpr double kDegreesPerPiRadian = 0.31831015504887655 * 180.0; // pi taken as 3.14159

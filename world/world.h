@@ -101,6 +101,10 @@ public:
     void DrawPixelLine(int x0, int y0, int x1, int y1, uint32_t colour, Surface* surface);
     void RestorePixelLine(int x0, int y0, int x1, int y1);
 
+    // The person in a slot, or null when the slot is empty or the number is no slot:
+    // people refer to each other by slot number and re-check it on every use.
+    CPerson* PersonAt(int slot) const { return slot >= 0 && slot < kMaxPeople ? people[slot] : nullptr; }
+
     // Moves a spawn position just outside the nearest screen corner.
     void MoveOffScreen(CPerson* person) const;
 
