@@ -1,17 +1,37 @@
 // Cost of one tick, and what it presents, in the scenes a user sees: normal play, the
-// Armageddon line-up, the fight with a full effect pool, and the finale.
+// Armageddon line-up, the fight with a full effect pool, and the finale. Tick/ is the
+// scene's own work; Frame/ adds what the window pays after it: planning the copies and
+// copying the changes into an SDL window surface (SDL's dummy video driver, so no
+// display is needed; the conversion to the window's pixel format is the one X11 needs).
+// The settings are fixed here: the user's settings file is neither read nor written.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "effects/projectile.h"
+#include "frontend/present_plan.h"
+#include "frontend/window_presenter.h"
 #include "people/person.h"
 #include "shell/headless.h"
 #include "world/world.h"
 
 namespace {
+// The headless host with the default settings, whatever the user has chosen.
+class BenchHost : public HeadlessHost {
+public:
+    BenchHost(int w, int h, uint32_t seed) : HeadlessHost(w, h, seed) {}
+    bool FixedSettings(Settings* s) override {
+        *s = Settings{};
+        return true;
+    }
+};
+
 enum class Scene { Normal, LineUp, Fight, Finale };
 
 const char* SceneName(Scene s) {
@@ -25,7 +45,7 @@ const char* SceneName(Scene s) {
 
 // A saver window on memory surfaces with 200 people, brought into the scene asked for.
 struct Bench {
-    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<BenchHost> host;
     std::unique_ptr<SaverWindow> window;
     SurfaceDamage damage;
     Scene scene;
@@ -36,7 +56,7 @@ struct Bench {
 
     void Build(int w, int h) {
         window.reset();
-        host = std::make_unique<HeadlessHost>(w, h, 12345);
+        host = std::make_unique<BenchHost>(w, h, 12345);
         DrawTestDesktop(&host->screen);
         window = std::make_unique<SaverWindow>(host.get());
         window->ScreenSaverProc(WM_CREATE, 0, 0);
@@ -87,7 +107,7 @@ long long PresentedBytes(const SurfaceDamage& d, int w, int h) {
     if (d.everything) return 4LL * w * h;
     long long bytes = 0;
     for (const DamageRect& r : d.rects) bytes += 4LL * (r.right - r.left) * (r.bottom - r.top);
-    return bytes;
+    return bytes + 4LL * static_cast<long long>(d.points.size());
 }
 
 void BM_Tick(benchmark::State& state, Scene scene, int w, int h) {
@@ -102,7 +122,7 @@ void BM_Tick(benchmark::State& state, Scene scene, int w, int h) {
         b.damage.Clear();
         b.window->ScreenSaverProc(WM_TIMER, kFrameTimerId, 0);
         bytes += PresentedBytes(b.damage, w, h);
-        rects += static_cast<long long>(b.damage.rects.size());
+        rects += static_cast<long long>(b.damage.rects.size() + b.damage.points.size());
         ++ticks;
         if (scene == Scene::Fight && ticks % 8 == 0) {
             state.PauseTiming();
@@ -117,21 +137,96 @@ void BM_Tick(benchmark::State& state, Scene scene, int w, int h) {
     state.counters["presented_percent"] = 100.0 * static_cast<double>(bytes) / std::max(1LL, ticks) / full;
 }
 
-void RegisterAll() {
+// An SDL window of the scene's size on the dummy video driver, and the presenter that
+// copies into its surface.
+struct BenchWindow {
+    SDL_Window* window = nullptr;
+    WindowPresenter presenter;
+
+    BenchWindow(int w, int h) {
+        window = SDL_CreateWindow("vandrel bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        std::string error;
+        if (window && !presenter.Attach(window, &error)) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+    }
+    ~BenchWindow() {
+        presenter.Detach();
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
+    Bench b(w, h, scene);
+    BenchWindow out(w, h);
+    if (!out.window) {
+        state.SkipWithError(("no SDL window: " + std::string(SDL_GetError())).c_str());
+        return;
+    }
+    PresentPlan plan;
+    double tickUs = 0, planUs = 0, copyUs = 0;
+    long long ticks = 0, copies = 0;
+    for (auto _ : state) {
+        if (!b.InScene()) {
+            state.PauseTiming();
+            b.Build(w, h);
+            state.ResumeTiming();
+        }
+        b.damage.Clear();
+        const Clock::time_point t0 = Clock::now();
+        b.window->ScreenSaverProc(WM_TIMER, kFrameTimerId, 0);
+        const Clock::time_point t1 = Clock::now();
+        PlanPresentation(b.damage, w, h, &plan);
+        const Clock::time_point t2 = Clock::now();
+        out.presenter.Present(b.host->screen, plan);
+        const Clock::time_point t3 = Clock::now();
+        tickUs += Microseconds(t1 - t0);
+        planUs += Microseconds(t2 - t1);
+        copyUs += Microseconds(t3 - t2);
+        copies += static_cast<long long>(plan.rects.size() + plan.points.size());
+        ++ticks;
+        if (scene == Scene::Fight && ticks % 8 == 0) {
+            state.PauseTiming();
+            b.FillEffects();
+            state.ResumeTiming();
+        }
+    }
+    const double n = static_cast<double>(std::max(1LL, ticks));
+    state.counters["tick_us"] = tickUs / n;
+    state.counters["plan_us"] = planUs / n;
+    state.counters["copy_us"] = copyUs / n;
+    state.counters["copies_per_tick"] = static_cast<double>(copies) / n;
+}
+
+void RegisterAll(bool haveVideo) {
     const int sizes[3][2] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
     for (Scene s : {Scene::Normal, Scene::LineUp, Scene::Fight, Scene::Finale})
         for (const auto& sz : sizes) {
-            const std::string name = std::string("Tick/") + SceneName(s) + "/" + std::to_string(sz[0]) + "x" +
-                                     std::to_string(sz[1]);
-            benchmark::RegisterBenchmark(name.c_str(), BM_Tick, s, sz[0], sz[1])->Unit(benchmark::kMicrosecond);
+            const std::string suffix = std::string(SceneName(s)) + "/" + std::to_string(sz[0]) + "x" +
+                                       std::to_string(sz[1]);
+            benchmark::RegisterBenchmark(("Tick/" + suffix).c_str(), BM_Tick, s, sz[0], sz[1])
+                ->Unit(benchmark::kMicrosecond);
+            if (haveVideo)
+                benchmark::RegisterBenchmark(("Frame/" + suffix).c_str(), BM_Frame, s, sz[0], sz[1])
+                    ->Unit(benchmark::kMicrosecond);
         }
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    RegisterAll();
+    // SDL's dummy driver gives windows a memory surface: the presentation path runs
+    // without a display. SDL_VIDEODRIVER set by the caller wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    const bool haveVideo = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!haveVideo) std::fprintf(stderr, "vandrel_bench: no SDL video (%s): Frame/ skipped\n", SDL_GetError());
+    RegisterAll(haveVideo);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (haveVideo) SDL_Quit();
     return 0;
 }

@@ -51,7 +51,7 @@ void SaverWindow::ArmArmageddonTimer() {
 }
 
 void SaverWindow::OnCreate() {
-    LoadSettings(&settings);
+    if (!host->FixedSettings(&settings)) LoadSettings(&settings);
     host->SetTimer(kFrameTimerId, kFrameMilliseconds);
     ArmArmageddonTimer();
     SeedRandom(host->RandomSeed());

@@ -53,6 +53,9 @@ public:
     virtual void PostQuit() {}
     // The seed for the random source: the time of day in seconds unless overridden.
     virtual uint32_t RandomSeed() = 0;
+    // A host that runs with settings of its own (a benchmark) fills them in and returns
+    // true; the window then reads no settings file.
+    virtual bool FixedSettings(Settings*) { return false; }
     // The library's default handling; its result is what the procedure returns.
     virtual intptr_t DefScreenSaverProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 };
