@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
@@ -22,14 +23,22 @@ void SurfaceDamage::Add(int left, int top, int right, int bottom) {
 Surface::Surface(int w, int h) { Resize(w, h); }
 
 void Surface::Resize(int w, int h) {
-    if (w < 1 || h < 1) {
-        width = height = 0;
-        std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
-        return;
-    }
+    width = height = 0;
+    std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
+    if (w < 1 || h < 1) return;
+    pixels.assign(static_cast<size_t>(w) * h, 0u);
     width = w;
     height = h;
-    pixels.assign(static_cast<size_t>(w) * h, 0u);
+}
+
+bool Surface::TryResize(int w, int h) {
+    try {
+        Resize(w, h);
+    } catch (const std::bad_alloc&) {
+        Resize(0, 0);
+        return false;
+    }
+    return true;
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {

@@ -57,8 +57,12 @@ public:
     Surface() = default;
     Surface(int width, int height);
 
-    // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface.
+    // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface
+    // and give its memory back.
     void Resize(int width, int height);
+    // The same for a surface made while the scene runs: when memory runs out the surface
+    // is left empty and the result is false, instead of an exception.
+    bool TryResize(int width, int height);
 
     int Width() const { return width; }
     int Height() const { return height; }

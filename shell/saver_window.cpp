@@ -70,7 +70,6 @@ void SaverWindow::OnCreate() {
     if (indexed) ApplyIndexedColourOverrides(&settings);
     backBuffer.Resize(W, H);
     background.Resize(W, H);
-    savedBackground.Resize(W, H);
     desktop.Resize(W, H);
     LoadBitmapResource("IDB_ZUROVAZE", &sheet);
     LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);

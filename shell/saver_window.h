@@ -87,7 +87,7 @@ private:
     Surface backBuffer;              // the composed frame
     Surface sheet;                   // sprite sheet picture
     Surface mask;                    // sprite mask picture
-    Surface savedBackground;         // the background kept over the finale
+    Surface savedBackground;         // the background kept over a finale; empty at other times
     Surface plinth;                  // the tile picture
     Surface desktop;                 // the screen as it was at start
     bool hasPalette = false;         // an 8-bit display's palette is realised

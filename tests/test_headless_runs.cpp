@@ -115,9 +115,17 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
 
     int reddestBefore = 0;
     bool sawFinale = false, restored = false;
+    // The saved picture exists only over the finale: copied here when it begins.
+    EXPECT_EQ(w.view.savedBackground->Width(), 0);
+    Surface atStart;
     for (int t = 0; t < 6000 && !restored; ++t) {
         run.Step();
         if (w.armageddonState == 3) {
+            if (!sawFinale) {
+                atStart = *w.view.savedBackground;
+                EXPECT_EQ(atStart.Width(), 1024);
+                EXPECT_EQ(atStart.Height(), 768);
+            }
             sawFinale = true;
             if (w.armageddonCounter == 1) {
                 // The word: reddened footprints inside its box at the middle of the screen.
@@ -135,9 +143,11 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
     ASSERT_TRUE(sawFinale);
     ASSERT_TRUE(restored);
     EXPECT_GT(reddestBefore, 3000);
-    // After the restore the background is the picture saved when the finale began.
+    // After the restore the background is the picture saved when the finale began, and
+    // the saved copy's memory is given back.
+    EXPECT_EQ(w.view.savedBackground->Width(), 0);
     const Surface& bg = *w.view.background;
-    const Surface& saved = *w.view.savedBackground;
+    const Surface& saved = atStart;
     int differ = 0;
     for (int y = 334; y < 454; ++y)
         for (int x = 262; x < 762; ++x) differ += bg.GetPixel(x, y) != saved.GetPixel(x, y);

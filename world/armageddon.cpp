@@ -140,6 +140,8 @@ void CWorld::ArmageddonStep() {
     case 4:
         BitBlt(view.background, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
         BitBlt(view.screen, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
+        // The saved picture is needed only over a finale: its memory goes back until the next.
+        if (view.savedBackground) view.savedBackground->Resize(0, 0);
         armageddonState = 5;
         break;
 
@@ -155,6 +157,9 @@ void CWorld::ArmageddonStep() {
 }
 
 void CWorld::BeginFinale() {
+    // Made here and freed after the restore; when memory runs out it stays empty and the
+    // restore copies nothing.
+    if (view.savedBackground) view.savedBackground->TryResize(view.width, view.height);
     BitBlt(view.savedBackground, 0, 0, view.width, view.height, view.background, 0, 0, SRCCOPY);
     int winner = 0;
     for (int t = 0; t <= 4; ++t)
