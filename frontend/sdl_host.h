@@ -39,6 +39,7 @@ public:
     // 8-bit display needs no palette of ours.
     void RealizePalette(const unsigned char (*)[3]) override {}
     void PostQuit() override { quitPosted = true; }
+    const Surface* DesktopPicture() override { return desktopPicture; }
     uint32_t RandomSeed() override;
     // Full screen: any key, any button or a mouse move of more than a few pixels asks
     // to close; in a window Escape and q do; an embedded saver never closes on input.
@@ -54,6 +55,9 @@ public:
     HostTimers timers;       // the window timers
     bool closeRequested = false; // input (or a signal) asked the saver to end
     bool quitPosted = false;     // the window procedure posted its quit message
+    // The desktop picture the screen was filled with, when it is kept unchanged at the
+    // screen's size; null otherwise. Not owned.
+    const Surface* desktopPicture = nullptr;
 
 private:
     RunMode mode;              // Window, FullScreen or Embedded

@@ -108,6 +108,14 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
     return true;
 }
 
+// The desktop picture, when the screen was filled with exactly it: the saver window then
+// reads the desktop from it rather than keeping a second copy.
+const Surface* KeptStartPicture(const StartPicture& picture, int width, int height) {
+    const bool same = picture.backdrop.empty() && picture.haveDesktop && picture.desktop.Width() == width &&
+                      picture.desktop.Height() == height;
+    return same ? &picture.desktop : nullptr;
+}
+
 void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter) {
     PresentPlan plan;
     PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
@@ -272,6 +280,7 @@ int RunSaverWindow(const CommandLine& cl) {
         SDL_Quit();
         return Fail(error);
     }
+    host.desktopPicture = KeptStartPicture(picture, width, height);
     auto saver = std::make_unique<SaverWindow>(&host);
     std::unique_ptr<SoundDevice> sound;
     // The audio output is opened only when the saver will play (not in a preview, not
@@ -358,6 +367,7 @@ int RunSaverWindow(const CommandLine& cl) {
                 status = Fail(error);
                 break;
             }
+            host.desktopPicture = KeptStartPicture(picture, width, height);
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
                 status = Fail(kNoMemory);

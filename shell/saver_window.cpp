@@ -70,7 +70,6 @@ void SaverWindow::OnCreate() {
     if (indexed) ApplyIndexedColourOverrides(&settings);
     backBuffer.Resize(W, H);
     background.Resize(W, H);
-    desktop.Resize(W, H);
     LoadBitmapResource("IDB_ZUROVAZE", &sheet);
     LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);
     LoadBitmapResource("IDB_PLINTH2", &plinth);
@@ -86,7 +85,15 @@ void SaverWindow::OnCreate() {
         BitBlt(&background, 0, 0, W, H, screen, 0, 0, SRCCOPY);
     }
     BitBlt(&backBuffer, 0, 0, W, H, screen, 0, 0, SRCCOPY);
-    BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
+    // The desktop as it was at start: the host's own picture when it has kept exactly
+    // what the screen showed (one copy of the desktop, not two), else a copy of the screen.
+    const Surface* startPicture = host->DesktopPicture();
+    const bool shareStartPicture = settings.blackenScreen != 1 && startPicture && startPicture->Width() == W &&
+                                   startPicture->Height() == H;
+    if (!shareStartPicture) {
+        desktop.Resize(W, H);
+        BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
+    }
 
     world->SetScreenDC(screen);
     world->SetBackgroundDC(&background);
@@ -95,7 +102,7 @@ void SaverWindow::OnCreate() {
     world->SetMaskDC(&mask);
     world->SetSaveDC(&savedBackground);
     world->SetPlinthDC(&plinth);
-    world->SetDesktopDC(&desktop);
+    world->SetDesktopDC(shareStartPicture ? startPicture : &desktop);
     world->LoadSounds(nullptr);
     surfacesReady = true;
 }

@@ -53,6 +53,10 @@ public:
     virtual void PostQuit() {}
     // The seed for the random source: the time of day in seconds unless overridden.
     virtual uint32_t RandomSeed() = 0;
+    // The picture the host filled the screen surface with before creation, when it is of
+    // the client size and the host keeps it unchanged for the life of the window: the
+    // window then reads the desktop from it instead of keeping a copy of its own.
+    virtual const Surface* DesktopPicture() { return nullptr; }
     // A host that runs with settings of its own (a benchmark) fills them in and returns
     // true; the window then reads no settings file.
     virtual bool FixedSettings(Settings*) { return false; }
@@ -89,7 +93,7 @@ private:
     Surface mask;                    // sprite mask picture
     Surface savedBackground;         // the background kept over a finale; empty at other times
     Surface plinth;                  // the tile picture
-    Surface desktop;                 // the screen as it was at start
+    Surface desktop;                 // the screen as it was at start, unless the host keeps it
     bool hasPalette = false;         // an 8-bit display's palette is realised
     std::unique_ptr<CWorld> world;   // the scene
 };

@@ -247,3 +247,45 @@ TEST(SaverWindowProc, ArmageddonTimerFiresOnceAndIsReArmedAfterTheSequence) {
     EXPECT_EQ(step, reArmed + 4000);
     EXPECT_EQ(w.armageddonState, 1);
 }
+
+namespace {
+// A host that keeps the desktop picture it filled the screen with, as the SDL front end
+// does; extra is the picture's width (the screen's own width when they match).
+struct PictureHost : HeadlessHost {
+    PictureHost(int w, int h, int pictureWidth) : HeadlessHost(w, h, 5) {
+        picture.Resize(pictureWidth, h);
+        DrawTestDesktop(&picture);
+    }
+    const Surface* DesktopPicture() override { return &picture; }
+    Surface picture; // the kept desktop picture
+};
+}  // namespace
+
+// One copy of the desktop: the window reads the host's picture when it is exactly what
+// the screen showed, and keeps a copy of the screen otherwise.
+TEST(SaverWindowProc, DesktopPictureIsSharedOnlyWhenItIsTheStartPicture) {
+    const struct {
+        int pictureWidth;
+        bool black;
+        bool shared;
+    } cases[] = {
+        {400, false, true},
+        {401, false, false}, // another size: fitted, so not the same pixels
+        {400, true, false},  // a black start: the desktop is black
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pictureWidth << (c.black ? " black" : ""));
+        SaverRunOn<PictureHost> run(400, 300, c.pictureWidth, c.black ? "Blacken Screen=1\n" : "Blacken Screen=0\n");
+        const Surface* desktop = run.World().view.desktop;
+        ASSERT_NE(desktop, nullptr);
+        EXPECT_EQ(desktop == &run.host->picture, c.shared);
+        ASSERT_EQ(desktop->Width(), 400);
+        ASSERT_EQ(desktop->Height(), 300);
+        Surface expected(400, 300);
+        if (!c.black) DrawTestDesktop(&expected);
+        int differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) differ += desktop->GetPixel(x, y) != expected.GetPixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}

@@ -28,7 +28,7 @@ struct WorldView {
     Surface* mask = nullptr;            // 4: the sprite mask
     Surface* savedBackground = nullptr; // 5: the background saved over the finale
     Surface* plinth = nullptr;          // 6: the tile picture darkening moves toward
-    Surface* desktop = nullptr;         // 7: the screen as it was at start; never changed
+    const Surface* desktop = nullptr;   // 7: the screen as it was at start; never changed
     CWorld* world = nullptr;            // the owner
     int width = 0;                      // client width in pixels
     int height = 0;                     // client height in pixels
@@ -70,7 +70,7 @@ public:
     void SetMaskDC(Surface* s) { view.mask = s; }
     void SetSaveDC(Surface* s) { view.savedBackground = s; }
     void SetPlinthDC(Surface* s) { view.plinth = s; }
-    void SetDesktopDC(Surface* s) { view.desktop = s; }
+    void SetDesktopDC(const Surface* s) { view.desktop = s; }
 
     void InitScene();
     int CreatePerson(int kind, float x, float y, int tribe);
