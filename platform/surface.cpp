@@ -75,12 +75,16 @@ Clip ClipBlock(const Surface& dst, int x, int y, int w, int h, int srcW, int src
 // non-aliasing rows that the compiler turns into vector code, without a library call
 // per row for the short ones.
 void CopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
-    if (n >= 64) {
+    if (n >= 512) {
         std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
         return;
     }
     int i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(d + i, s + i, 4 * sizeof *d);
+    for (; i + 8 <= n; i += 8) std::memcpy(d + i, s + i, 8 * sizeof *d);
+    if (i + 4 <= n) {
+        std::memcpy(d + i, s + i, 4 * sizeof *d);
+        i += 4;
+    }
     for (; i < n; ++i) d[i] = s[i];
 }
 

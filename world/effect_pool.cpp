@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "effects/armageddon_effects.h"
@@ -82,8 +84,29 @@ int CWorld::MarkDirtyRect(const int rect[4]) {
 }
 
 void CWorld::PresentDirty() {
+    // A standing person or a resting effect records the same rectangle when erased and
+    // when drawn. Copying a block again changes nothing, so each distinct rectangle is
+    // copied once: a small hash table of the rectangles seen so far in this call.
+    constexpr int kSeenSlots = 2048; // a power of two above kMaxDirty, so probes stay short
+    int16_t seen[kSeenSlots];
+    std::fill(seen, seen + kSeenSlots, static_cast<int16_t>(-1));
     for (int i = 0; i < dirtyCount; ++i) {
         const DirtyRect& d = dirtyRects[i];
-        BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
+        uint32_t h = static_cast<uint32_t>(d.x1) * 0x9E3779B1u ^ static_cast<uint32_t>(d.y1) * 0x85EBCA77u ^
+                     static_cast<uint32_t>(d.x2) * 0xC2B2AE3Du ^ static_cast<uint32_t>(d.y2) * 0x27D4EB2Fu;
+        h ^= h >> 15;
+        bool copied = false;
+        for (uint32_t slot = h & (kSeenSlots - 1);; slot = (slot + 1) & (kSeenSlots - 1)) {
+            if (seen[slot] < 0) {
+                seen[slot] = static_cast<int16_t>(i);
+                break;
+            }
+            const DirtyRect& e = dirtyRects[seen[slot]];
+            if (e.x1 == d.x1 && e.y1 == d.y1 && e.x2 == d.x2 && e.y2 == d.y2) {
+                copied = true;
+                break;
+            }
+        }
+        if (!copied) BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
     }
 }

@@ -88,28 +88,46 @@ void CWorld::Tick() {
 void CWorld::Darken() {
     const int W = view.width, H = view.height;
     Surface* bg = view.background;
-    for (long long k = 0; k < std::min(static_cast<long long>(settings->darkenAmount) * 10, kMaxDarkenPerTick); ++k) {
-        const int x = RandomInt(W);
-        const int y = RandomInt(H);
-        const uint32_t c = bg ? bg->GetPixel(x, y) : 0xFFFFFFFFu;
-        int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
-        if (settings->showPlinth == 1) {
-            uint32_t s = 0xFFFFFFFFu;
-            if (round61 < 40) {
-                if (view.plinth) s = view.plinth->GetPixel(x % 400, y % 140);
-            } else if (view.desktop) {
-                s = view.desktop->GetPixel(x, y);
-            }
-            r = r + (RedOf(s) - r) / 20;
-            g = g + (GreenOf(s) - g) / 20;
-            b = b + (BlueOf(s) - b) / 20;
-        } else {
-            r = static_cast<int>(r * 0.909090877f);
-            g = static_cast<int>(g * 0.909090877f);
-            b = static_cast<int>(b * 0.909090877f);
+    Surface* screen = view.screen;
+    const long long rounds = std::min(static_cast<long long>(settings->darkenAmount) * 10, kMaxDarkenPerTick);
+    // The pixels lie anywhere on the screen, so nearly every read and write misses the
+    // cache: the positions of a batch are drawn first (in the same order as one by one)
+    // and their memory is requested before any of them is darkened.
+    constexpr int kBatch = 16;
+    int xs[kBatch], ys[kBatch];
+    for (long long k = 0; k < rounds; k += kBatch) {
+        const int n = static_cast<int>(std::min<long long>(kBatch, rounds - k));
+        for (int j = 0; j < n; ++j) {
+            xs[j] = RandomInt(W);
+            ys[j] = RandomInt(H);
+            if (bg && xs[j] < bg->Width() && ys[j] < bg->Height()) __builtin_prefetch(bg->Row(ys[j]) + xs[j], 1);
+            if (screen && xs[j] < screen->Width() && ys[j] < screen->Height())
+                __builtin_prefetch(screen->Row(ys[j]) + xs[j], 1);
         }
-        const uint32_t colour = MakeColour(r, g, b);
-        if (bg) bg->SetPixel(x, y, colour);
-        if (view.screen) view.screen->SetPixel(x, y, colour);
+        for (int j = 0; j < n; ++j) DarkenPixel(xs[j], ys[j]);
     }
+}
+
+void CWorld::DarkenPixel(int x, int y) {
+    Surface* bg = view.background;
+    const uint32_t c = bg ? bg->GetPixel(x, y) : 0xFFFFFFFFu;
+    int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+    if (settings->showPlinth == 1) {
+        uint32_t s = 0xFFFFFFFFu;
+        if (round61 < 40) {
+            if (view.plinth) s = view.plinth->GetPixel(x % 400, y % 140);
+        } else if (view.desktop) {
+            s = view.desktop->GetPixel(x, y);
+        }
+        r = r + (RedOf(s) - r) / 20;
+        g = g + (GreenOf(s) - g) / 20;
+        b = b + (BlueOf(s) - b) / 20;
+    } else {
+        r = static_cast<int>(r * 0.909090877f);
+        g = static_cast<int>(g * 0.909090877f);
+        b = static_cast<int>(b * 0.909090877f);
+    }
+    const uint32_t colour = MakeColour(r, g, b);
+    if (bg) bg->SetPixel(x, y, colour);
+    if (view.screen) view.screen->SetPixel(x, y, colour);
 }

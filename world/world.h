@@ -146,6 +146,7 @@ private:
     void BeginFinale();
     void RestartPlay();
     void Darken();
+    void DarkenPixel(int x, int y);
     void ReleaseSounds();
 };
 
