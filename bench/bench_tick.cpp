@@ -169,7 +169,7 @@ void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
     }
     PresentPlan plan;
     double tickUs = 0, planUs = 0, copyUs = 0;
-    long long ticks = 0, copies = 0;
+    long long ticks = 0, copies = 0, copiedPixels = 0;
     for (auto _ : state) {
         if (!b.InScene()) {
             state.PauseTiming();
@@ -188,6 +188,7 @@ void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
         planUs += Microseconds(t2 - t1);
         copyUs += Microseconds(t3 - t2);
         copies += static_cast<long long>(plan.rects.size() + plan.points.size());
+        copiedPixels += plan.pixels;
         ++ticks;
         if (scene == Scene::Fight && ticks % 8 == 0) {
             state.PauseTiming();
@@ -200,6 +201,7 @@ void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
     state.counters["plan_us"] = planUs / n;
     state.counters["copy_us"] = copyUs / n;
     state.counters["copies_per_tick"] = static_cast<double>(copies) / n;
+    state.counters["copied_pixels_per_tick"] = static_cast<double>(copiedPixels) / n;
 }
 
 void RegisterAll(bool haveVideo) {
