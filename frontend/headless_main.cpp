@@ -40,6 +40,7 @@ int RunHeadless(const CommandLine& cl) {
     }
 
     auto window = std::make_unique<SaverWindow>(&host);
+    window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
         std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", cl.width, cl.height);

@@ -297,6 +297,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
         !s->presenter.Attach(s->window, error))
         return false;
     s->saver = std::make_unique<SaverWindow>(s->host.get());
+    s->saver->SetSettingOverrides(s->cl.overrides);
     s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!s->saver->World()) {
         *error = kNoMemory;
