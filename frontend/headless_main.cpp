@@ -1,8 +1,8 @@
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "frontend/front_ends.h"
+#include "frontend/instance_seed.h"
 #include "people/person.h"
 #include "shell/headless.h"
 
@@ -26,7 +26,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fclose(probe);
     }
 
-    const uint32_t seed = cl.haveSeed ? cl.seed : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
     HeadlessHost host(cl.width, cl.height, seed);
     if (!cl.backdrop.empty()) {
         std::string error;
