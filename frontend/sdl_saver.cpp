@@ -231,8 +231,13 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
             }
         }
         InstallX11ErrorHandlers(s->target);
-        if (!s->x11.WindowSize(s->target, &s->width, &s->height)) {
+        bool inputOnly = false;
+        if (!s->x11.WindowSize(s->target, &s->width, &s->height, &inputOnly)) {
             *error = "vandrel: there is no window " + HexWindowId(s->target) + " on display " + s->x11.DisplayName();
+            return false;
+        }
+        if (inputOnly) {
+            *error = "vandrel: the window " + HexWindowId(s->target) + " is an InputOnly window and cannot be drawn into";
             return false;
         }
     } else if (s->haveX) {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <fstream>
+#include <sstream>
 #include <vector>
 
+#include "platform/settings_store.h"
 #include "shell/command_line.h"
+#include "shell/headless.h"
 
 namespace {
 bool Parse(std::vector<const char*> args, CommandLine* cl, std::string* error) {
@@ -229,4 +236,45 @@ TEST(SettingOverrides, ReplaceOnlyTheGivenFields) {
     EXPECT_EQ(s.soundEffects, 1);
     EXPECT_EQ(s.blackenScreen, 1);
     EXPECT_EQ(s.showPlinth, 0);
+}
+
+TEST(SettingOverrides, TheSaverRunsWithThemAndTheFileKeepsItsValues) {
+    gchar* d = g_dir_make_tmp("vandrel-overrides-XXXXXX", nullptr);
+    const std::string dir = d, file = dir + "/settings.ini";
+    g_free(d);
+    const std::string stored =
+        "[Vandrel Screensaver]\nNumber of People=120\nArmageddon time=300\nDarken amount=30\n"
+        "Footprint amount=50\nSound Effects=0\nBlacken Screen=0\nShow Plinth=1\n";
+    std::ofstream(file) << stored;
+    SetSettingsFileOverride(file);
+
+    CommandLine cl;
+    std::string error;
+    const std::vector<const char*> args = {"vandrel", "--headless", "--size", "640x480", "--ticks", "1",
+                                           "--people", "180", "--no-darken-to-picture", "--blacken"};
+    ASSERT_TRUE(ParseCommandLine(static_cast<int>(args.size()), args.data(), &cl, &error)) << error;
+    HeadlessHost host(640, 480, 3);
+    DrawTestDesktop(&host.screen);
+    {
+        SaverWindow window(&host);
+        window.SetSettingOverrides(cl.overrides);
+        window.ScreenSaverProc(WM_CREATE, 0, 0);
+        ASSERT_NE(window.World(), nullptr);
+        const Settings& s = window.SaverSettings();
+        EXPECT_EQ(s.numberOfPeople, 180);
+        EXPECT_EQ(s.armageddonTime, 300); // not given: the stored value
+        EXPECT_EQ(s.darkenAmount, 30);
+        EXPECT_EQ(s.showPlinth, 0);
+        EXPECT_EQ(s.blackenScreen, 1);
+        EXPECT_EQ(host.screen.GetPixel(100, 100), 0u); // --blacken took effect at creation
+        for (int i = 0; i < 200; ++i) host.Step(window);
+        window.ScreenSaverProc(WM_DESTROY, 0, 0);
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), stored);
+    SetSettingsFileOverride("");
+    g_remove(file.c_str());
+    g_rmdir(dir.c_str());
 }
