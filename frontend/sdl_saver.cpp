@@ -153,6 +153,7 @@ void ReportPresentation(const WindowPresenter& p, int width, int height) {
                  100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.partialChanged / n,
                  p.fullPresents, p.UsesWindowSurface() ? "window surface" : "streaming texture");
 }
+
 // Everything a running saver holds, from the X connection to the scene. Its destructor
 // is the one place that tears the saver down, in order, whichever step failed.
 struct SaverSession {
