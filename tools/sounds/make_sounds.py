@@ -330,7 +330,7 @@ def warloop(sr, rng):
 
 # ============================================================== spells
 
-def sparkles(sr, rng, n, count, lo, hi, density=None, tau=(0.03, 0.09), amp=0.25):
+def sparkles(sr, rng, n, count, lo, hi, density=None, tau=(0.03, 0.09), amp=0.25, attack=0.004):
     """Tiny bright pings scattered over the sound; density(t) in 0..1 shapes where."""
     out = [0.0] * n
     placed = 0
@@ -339,7 +339,7 @@ def sparkles(sr, rng, n, count, lo, hi, density=None, tau=(0.03, 0.09), amp=0.25
         if density and rng.random() > density(i / sr):
             continue
         f = rng.uniform(lo, min(hi, 0.42 * sr))
-        ping = partial(int(0.25 * sr), sr, f, amp * rng.uniform(0.4, 1.0), rng.uniform(*tau), attack=0.004)
+        ping = partial(int(0.25 * sr), sr, f, amp * rng.uniform(0.4, 1.0), rng.uniform(*tau), attack=attack)
         mix_into(out, ping, i)
         placed += 1
     return out[:n]
@@ -367,7 +367,8 @@ def convert_spell(sr, rng):  # a Shaman weaving the conversion: rising glitter
     body = shimmer_chord(sr, rng, dur, curve([(0, 330.0), (1.1, 660.0), (1.4, 700.0)]),
                          [1.0, 1.5, 2.0, 2.5, 3.0],
                          [(0, 0), (0.25, 0.6), (0.9, 1.0), (1.4, 0)])
-    glitter = sparkles(sr, rng, n, 40, 2000.0, 4400.0, density=lambda t: min(1.0, t / 0.9))
+    # The casting repeats often: the glitter pings swell in rather than tick.
+    glitter = sparkles(sr, rng, n, 40, 2000.0, 4000.0, density=lambda t: min(1.0, t / 0.9), attack=0.012)
     return [a * 0.5 + b for a, b in zip(body, glitter)]
 
 
@@ -382,9 +383,9 @@ def convert2(sr, rng):  # the other casting: a breathy swell with a climbing arp
         at = int((0.08 + 0.13 * k) * sr)
         tone = [0.0] * (n - at)
         for r, g, tau in ((1.0, 1.0, 0.35), (2.0, 0.3, 0.15), (3.0, 0.12, 0.08)):
-            mix_into(tone, partial(n - at, sr, f * r, g, tau, attack=0.006))
+            mix_into(tone, partial(n - at, sr, f * r, g, tau, attack=0.012))
         mix_into(out, tone, at, 0.45)
-    mix_into(out, sparkles(sr, rng, n, 18, 2500.0, 4500.0, density=lambda t: t / 1.3, amp=0.15))
+    mix_into(out, sparkles(sr, rng, n, 18, 2500.0, 4000.0, density=lambda t: t / 1.3, amp=0.15, attack=0.012))
     return out[:n]
 
 
