@@ -9,6 +9,7 @@ With names (e.g. WAV_PUNCH1) only those sounds are rebuilt.
 Standard library only; every sound has its own fixed random seed, so a run
 rebuilds the same bytes. Each sound is drawn at its own sample rate, levelled to a
 common loudness with a peak ceiling, given click-free fades and dithered to 8 bits.
+tools/sounds/band_loudness.py checks how they carry on small speakers.
 """
 
 import math
