@@ -97,7 +97,7 @@ const GoldenCase kGoldenCases[] = {
     // Full HD with an Armageddon every ten seconds: line-up, fight, restart, again.
     {"armageddon-1920x1080", 1920, 1080, 7, 3000, "Armageddon time=10\n", false, 0x47fac7edd52654f7ull, 0x49267b5d37f6243bull},
     // A finale round won by one tribe: the word is walked and the picture restored.
-    {"finale-1024x768", 1024, 768, 11, 3200, "", true, 0x4d28b3dc727cab14ull, 0xcd6258240d8e3c2bull},
+    {"finale-1024x768", 1024, 768, 11, 3200, "", true, 0xda11e791ea784cd7ull, 0xb8a1fcf31f29692aull},
     // Darkening toward black with no plinth, fewer people, footprints halved.
     {"blacken-800x600", 800, 600, 3, 2000,
      "Number of People=120\nDarken amount=50\nFootprint amount=50\nShow Plinth=0\nBlacken Screen=1\n", false,

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes world/finale_path.h: the word the finale's walkers write in footprints.
 
-The word is "Vandrel" in joined-up handwriting: a capital V, "an" joined, the d, the r
-(stem and arm) and "el" joined, the pen lifting between them where the walkers must turn
-round. Each stroke is a Catmull-Rom curve through hand-placed points, resampled at
+The word is "Vandrel" in joined-up handwriting: a capital V, the a's bowl, its stem
+joined to the n, the d, the r (stem and arm) and "el" joined, the pen lifting between
+them where the walkers must turn round. Each stroke is a Catmull-Rom curve through hand-placed points, resampled at
 an even spacing, so the walkers (2 pixels a tick, turning 18 degrees a tick) can follow it.
 The first and last point of every stroke carry the pen flag: arriving there puts the
 pen down or lifts it. Travel points between strokes are walked with the pen up, so the
@@ -19,23 +19,23 @@ SPACING = 15.0  # pixels between path points
 
 # Hand-placed points, in a 0..430 x 0..110 design box (baseline y 100, x-height 58).
 # The walkers cut corners and turn in circles about 13 pixels across, so every letter
-# is drawn with shapes they can follow and no connecting stroke cuts across a letter:
-# the d and the r are written apart, the pen lifting while the walkers turn round
-# unseen, so the d's bowl stays round and closed and the r's arm leaves its stem
-# without the hump of an n.
+# is drawn with shapes they can follow, no stroke doubles back on itself with the pen
+# down and no connecting stroke cuts across a letter: the pen lifts while the walkers
+# turn round unseen, so the a and the d keep round closed bowls, the n rises straight
+# into its arch and the r's arm leaves its stem without the hump of an n.
 STROKES = [
     # V: a small lead-in hook, down to the point, up to a flourish.
     [(8, 24), (16, 12), (28, 14), (36, 38), (46, 72), (55, 100), (65, 70), (77, 38), (89, 16), (102, 10)],
     # Pen up: swing round to the right of the a, so the walkers reach its bowl heading left.
     ("travel", [(128, 34), (166, 52)]),
-    # a and n, joined.
-    [
-        # a: round the bowl from its top right, then down the stem and out.
-        (152, 64), (140, 57), (125, 59), (113, 71), (110, 88), (118, 99), (133, 100), (146, 88), (152, 70),
-        (154, 60), (154, 80), (157, 98), (166, 100),
-        # n: up, back down the stem, over the hump and out.
-        (181, 60), (183, 99), (187, 74), (196, 60), (207, 59), (214, 68), (216, 99), (225, 101),
-    ],
+    # a: round the bowl from its top right and back up to it.
+    [(152, 64), (140, 57), (125, 59), (113, 71), (110, 88), (118, 99), (133, 100), (146, 88), (152, 70),
+     (153, 60)],
+    # Pen up: turn round over the bowl unseen.
+    ("travel", [(156, 47), (164, 50), (160, 57)]),
+    # The a's stem down and out, rising into the n's stem, over its arch and out.
+    [(156, 62), (156, 80), (158, 98), (167, 101), (176, 93), (180, 76), (182, 60), (190, 55), (200, 55),
+     (209, 59), (214, 70), (216, 99), (225, 101)],
     # Pen up: round to the top right of the d's bowl, arriving heading left.
     ("travel", [(236, 90), (252, 66), (266, 52), (268, 62)]),
     # d: a round bowl closed against its stem, then straight up the stem to the top.
