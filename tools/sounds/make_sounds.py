@@ -480,7 +480,8 @@ def swirl(sr, rng):  # the swirl of light: wind spinning faster and rising
 def sitespell(sr, rng):  # the Armageddon spell: a deep drone under climbing glitter
     """The line-up restarts this sound every 0.33 s, so its opening holds one steady
     level from the first milliseconds on, and every tone of the opening repeats a whole
-    number of times in 0.33 s: replayed back to back it sounds like one held chord.
+    number of times in 0.33 s and no glitter pings there: replayed back to back it
+    sounds like one held chord, not a pulse.
     After the opening the spell swells and climbs as before."""
     dur = 2.6
     n = int(dur * sr)
@@ -502,7 +503,7 @@ def sitespell(sr, rng):  # the Armageddon spell: a deep drone under climbing gli
         tone = sine_sweep(n, sr, lambda t, f0=f0: f0 if t < hold else f0 * curve([(hold, 1.0), (2.0, 2.0)])(t))
         mix_into(glow, tone, 0, 1.0 / (1.0 + 0.5 * k))
     glow = apply_env(glow, env_points(n, sr, [(0, 0.35), (hold, 0.35), (1.9, 0.9), (2.6, 0)]))
-    glitter = sparkles(sr, rng, n, 45, 2000.0, 4500.0, density=lambda t: 0.15 if t < hold else min(1.0, t / 2.0),
+    glitter = sparkles(sr, rng, n, 45, 2000.0, 4500.0, density=lambda t: 0.0 if t < hold else min(1.0, t / 2.0),
                        amp=0.2)
     return [0.6 * a + 0.35 * b + c for a, b, c in zip(low, glow, glitter)]
 
