@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "platform/surface.h"
 
 // Generated at build time from the files under resources/.
@@ -61,11 +64,26 @@ bool DecodeBitmap(const unsigned char* data, size_t size, Surface* out) {
     return true;
 }
 
+namespace {
+// The program's pages holding an embedded file need not stay in memory once the file is
+// decoded: they are dropped, and read again from the program file if ever needed.
+void ReleasePages(const unsigned char* data, size_t size) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return;
+    const uintptr_t page = static_cast<uintptr_t>(pageSize);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+}  // namespace
+
 bool LoadBitmapResource(const char* name, Surface* out) {
     ResourceData r{};
     if (!FindResourceData("BITMAP", name, &r)) {
         out->Resize(0, 0);
         return false;
     }
-    return DecodeBitmap(r.data, r.size, out);
+    const bool decoded = DecodeBitmap(r.data, r.size, out);
+    ReleasePages(r.data, r.size);
+    return decoded;
 }
