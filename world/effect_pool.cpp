@@ -34,6 +34,13 @@ CProjectile* MakeEffect(int kind, float x, float y, float vx, float vy, int para
 }  // namespace
 
 int CWorld::CreateEffect(int kind, float x, float y, float vx, float vy, int param, int target) {
+    if (!MayRecycle(kind)) {
+        // In a fight the pool is often full: a kind that takes only empty slots learns
+        // that from one quick count instead of 400 probes, with the same outcome.
+        int empty = 0;
+        for (const CProjectile* e : effects) empty += e == nullptr;
+        if (empty == 0) return -1;
+    }
     int s = effectCursor;
     bool found = false;
     for (int probe = 0; probe < kMaxEffects; ++probe) {
