@@ -5,7 +5,8 @@
 # time from exec to the first frame handed to the window, and the X server's CPU.
 #   bench/measure_window.sh BEFORE_BINARY AFTER_BINARY [SIZE] [SECONDS] [DISPLAY_A] [DISPLAY_B]
 # SIZE defaults to 1920x1080, SECONDS to 60, the displays to :60 and :61. Extra saver
-# options can be given in VANDREL_ARGS (for example "--scale 1").
+# options can be given in VANDREL_ARGS for both, or BEFORE_ARGS and AFTER_ARGS for one
+# (for example AFTER_ARGS="--scale 1" where only the newer build knows the option).
 set -eu
 before=$1
 after=$2
@@ -50,11 +51,11 @@ start_x() {
     DISPLAY=$1 xsetroot -solid '#4a6d8c' 2>/dev/null || true
 }
 
-# start_saver DISPLAY NAME BINARY: records the exec time, then execs the saver.
+# start_saver DISPLAY NAME BINARY ARGS: records the exec time, then execs the saver.
 start_saver() {
     XDG_CONFIG_HOME="$work/config" DISPLAY=$1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/probe.so" \
         VANDREL_PROBE_FILE="$work/$2.frames" \
-        sh -c 'date +%s.%N >"$0"; exec "$@"' "$work/$2.exec" "$3" --root ${VANDREL_ARGS:-} \
+        sh -c 'date +%s.%N >"$0"; exec "$@"' "$work/$2.exec" "$3" --root $4 \
         >"$work/$2.log" 2>&1 &
     echo $! >"$work/$2.pid"
     pids="$pids $!"
@@ -67,9 +68,9 @@ cpu_seconds() { # PID: user + system seconds so far
 start_x "$dispA" before
 start_x "$dispB" after
 # A second apart, so the two start-ups do not compete for the processor.
-start_saver "$dispA" before "$before"
+start_saver "$dispA" before "$before" "${BEFORE_ARGS:-${VANDREL_ARGS:-}}"
 sleep 1
-start_saver "$dispB" after "$after"
+start_saver "$dispB" after "$after" "${AFTER_ARGS:-${VANDREL_ARGS:-}}"
 sleep "$seconds"
 
 report() { # NAME BINARY

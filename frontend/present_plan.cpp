@@ -33,14 +33,35 @@ bool Mergeable(const Box& a, const Box& b) {
     return Area(Union(a.rect, b.rect)) <= a.useful + b.useful + kCopyCostPixels;
 }
 
-// One merging sweep over boxes sorted by top; returns whether anything merged.
-bool MergeSweep(std::vector<Box>* boxes) {
+// Orders boxes by top, then left. The tops lie in 0..height-1, so a counting pass by top
+// does most of it; the few boxes sharing a top are then put in order by left.
+void SortByTop(std::vector<Box>* boxes, int height, std::vector<Box>* scratch, std::vector<int>* starts) {
     std::vector<Box>& in = *boxes;
-    std::sort(in.begin(), in.end(), [](const Box& a, const Box& b) {
-        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-    });
-    std::vector<Box> out;
-    out.reserve(in.size());
+    std::vector<int>& at = *starts;
+    at.assign(static_cast<size_t>(height) + 1, 0);
+    for (const Box& b : in) ++at[static_cast<size_t>(b.rect.top) + 1];
+    for (int y = 0; y < height; ++y) at[y + 1] += at[y];
+    scratch->resize(in.size());
+    for (const Box& b : in) (*scratch)[static_cast<size_t>(at[b.rect.top]++)] = b;
+    in.swap(*scratch);
+    // Within each top, insertion by left: the runs are short.
+    for (size_t i = 1; i < in.size(); ++i) {
+        const Box b = in[i];
+        size_t j = i;
+        while (j > 0 && in[j - 1].rect.top == b.rect.top && in[j - 1].rect.left > b.rect.left) {
+            in[j] = in[j - 1];
+            --j;
+        }
+        in[j] = b;
+    }
+}
+
+// One merging sweep over boxes sorted by top; returns whether anything merged.
+bool MergeSweep(std::vector<Box>* boxes, int height, std::vector<Box>* scratch, std::vector<int>* starts) {
+    std::vector<Box>& in = *boxes;
+    SortByTop(boxes, height, scratch, starts);
+    std::vector<Box>& out = *scratch;
+    out.clear();
     bool merged = false;
     for (const Box& b : in) {
         bool absorbed = false;
@@ -109,7 +130,10 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
 
     // A merged box can reach neighbours it did not touch before: sweep until stable
     // (two or three sweeps in practice; the cap keeps a pathological tick bounded).
-    for (int sweep = 0; sweep < 4 && MergeSweep(&boxes); ++sweep) {
+    std::vector<Box> scratch;
+    std::vector<int> starts;
+    scratch.reserve(boxes.size());
+    for (int sweep = 0; sweep < 4 && MergeSweep(&boxes, height, &scratch, &starts); ++sweep) {
     }
     for (const Box& b : boxes) {
         plan->rects.push_back(b.rect);
