@@ -99,3 +99,33 @@ TEST(DirtyRects, PresentCopiesOnlyRecordedRectangles) {
     EXPECT_EQ(f.screen.GetPixel(63, 47), 0x123456u);
     EXPECT_EQ(f.screen.GetPixel(30, 30), 0u);
 }
+
+// A rectangle recorded twice (a standing sprite's erase and draw) is copied once; every
+// distinct one, however close, is still copied.
+TEST(DirtyRects, PresentCopiesARepeatedRectangleOnce) {
+    SceneFixture f(64, 48);
+    CWorld& w = *f.world;
+    f.backBuffer.Fill(0x123456);
+    f.screen.Fill(0);
+    SurfaceDamage damage;
+    f.screen.damage = &damage;
+    w.dirtyCount = 0;
+    w.MarkDirty(10, 10, 14, 14);
+    w.MarkDirty(20, 30, 24, 34);
+    w.MarkDirty(10, 10, 14, 14);  // again, after another one
+    w.MarkDirty(10, 11, 14, 15);  // one pixel lower: a rectangle of its own
+    w.MarkDirty(30, 30, 30, 34);  // empty: copies nothing
+    for (int i = 0; i < 400; ++i) w.MarkDirty(i % 40, i / 40, i % 40 + 2, i / 40 + 1); // many, for the table
+    w.PresentDirty();
+    f.screen.damage = nullptr;
+    int copiesOfTheRepeated = 0;
+    for (const DamageRect& r : damage.rects)
+        copiesOfTheRepeated += r.left == 10 && r.top == 10 && r.right == 14 && r.bottom == 14;
+    EXPECT_EQ(copiesOfTheRepeated, 1);
+    EXPECT_EQ(f.screen.GetPixel(13, 14), 0x123456u);
+    EXPECT_EQ(f.screen.GetPixel(14, 14), 0u);
+    EXPECT_EQ(f.screen.GetPixel(23, 33), 0x123456u);
+    EXPECT_EQ(f.screen.GetPixel(40, 9), 0x123456u);  // the last of the many
+    EXPECT_EQ(f.screen.GetPixel(41, 9), 0u);
+    EXPECT_EQ(f.screen.GetPixel(30, 31), 0u);
+}
