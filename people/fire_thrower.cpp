@@ -2,13 +2,9 @@
 
 #include "effects/projectile.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 namespace {
-// Sounds the fire thrower plays.
-constexpr int kSoundAttack3A = 3;   // first of the raid war cries 3-5
-constexpr int kSoundAttack99 = 6;   // the big war cry of a full raid
-constexpr int kSoundFireCast = 10;  // a fireball leaves the hand
-
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kFireballSpeed = 10.0f;
 
@@ -181,7 +177,7 @@ void CFireThrower::LeadRaid() {
         recruits += 1;
     }
 
-    w->PlaySoundEffect(recruits < 14 ? RandomInt(3) + kSoundAttack3A : kSoundAttack99);
+    w->PlaySoundEffect(recruits < 14 ? RandomInt(kWarCryCount) + kSoundAttack3A : kSoundAttack99);
 }
 
 void CFireThrower::SeekEnemy() {
@@ -195,7 +191,7 @@ void CFireThrower::SeekEnemy() {
         return;
     }
     target = enemy;
-    if (Rand15() > 20000) World()->PlaySoundEffect(Rand15() / 10922);
+    if (Rand15() > 20000) World()->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
 }
 
 void CFireThrower::AttackTarget() {

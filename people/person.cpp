@@ -5,6 +5,7 @@
 #include "effects/projectile.h"
 #include "platform/debug_log.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 CPerson::CPerson(float px, float py, int t, WorldView* v)
     : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(0),
@@ -208,7 +209,7 @@ void CPerson::SpiritRisingStep() {
 void CPerson::ConvertToTribe(int newTribe) {
     CPerson::JoinTribe(newTribe);
     CWorld* w = World();
-    w->PlaySoundEffect(8);
+    w->PlaySoundEffect(kSoundConvert);
     w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
     state = kStateIdle;
     subState = 0;

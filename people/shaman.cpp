@@ -2,6 +2,7 @@
 
 #include "effects/projectile.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 namespace {
 constexpr float kWalkSpeed = 2.0f;          // pixels per tick while walking
@@ -12,12 +13,6 @@ constexpr float kCastRange2 = 10000.0f;     // casting range, 100 px, squared
 constexpr float kStationReach2 = 20.0f;     // close enough to the station, squared
 constexpr float kThirtieth = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
 constexpr int kConversionCast = 5;         // subState while the spell being cast converts
-
-// Sounds of the sound bank.
-constexpr int kSoundConvertSpell = 7;
-constexpr int kSoundConvert2 = 9;
-constexpr int kSoundFireCast = 10;
-constexpr int kSoundLightning = 26;
 
 // First atlas frame of each tribe's 72-frame Shaman block; tribe 0 (none) draws frame 0.
 constexpr int kTribeFrameBase[5] = {0, 200, 272, 351, 423};

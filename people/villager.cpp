@@ -2,6 +2,7 @@
 
 #include "effects/projectile.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 namespace {
 constexpr float kGoalTurnStep = 0.314159f;      // 18 degrees per tick toward a goal
@@ -216,7 +217,7 @@ void CVillager::StartRaid() {
         }
     }
     // A raid of 14 or 15 gets the great war cry.
-    w->PlaySoundEffect(recruits < 14 ? 3 + RandomInt(3) : 6);
+    w->PlaySoundEffect(recruits < 14 ? kSoundAttack3A + RandomInt(kWarCryCount) : kSoundAttack99);
 }
 
 void CVillager::UpdateFighting() {
@@ -232,7 +233,7 @@ void CVillager::UpdateFighting() {
             return;
         }
         target = enemy;
-        if (Rand15() > 20000) w->PlaySoundEffect(Rand15() / 10922);
+        if (Rand15() > 20000) w->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
         return;
     }
 
@@ -268,7 +269,7 @@ void CVillager::UpdateFighting() {
         t->wounds += 1;
         t->state = kStateKnockedBack;
         t->timer = 3;
-        w->PlaySoundEffect(11 + RandomInt(14));
+        w->PlaySoundEffect(kSoundPunch1 + RandomInt(kBlowSoundCount));
     }
     Move();
 }

@@ -5,15 +5,8 @@
 #include "people/villager.h"
 #include "world/finale_path.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 #include "world/world.h"
-
-namespace {
-// Sounds the sequence plays.
-constexpr int kSoundAttack99 = 6;
-constexpr int kSoundWarLoop = 24;
-constexpr int kSoundSiteSpell = 25;
-constexpr int kSoundSwirl = 27;
-}  // namespace
 
 void CWorld::StartArmageddon() {
     if (armageddonState != 0) return;
@@ -121,12 +114,12 @@ void CWorld::ArmageddonStep() {
         for (const CPerson* p : people)
             if (p && p->state == kStateWalkingPath) walking = true;
         if (pathFinished >= pathWalkersPlaced || !walking) armageddonCounter = armageddonCounter - 1;
-        if (tick51 == 0 && armageddonCounter > 0) PlaySoundEffect(4 + RandomInt(2));
+        if (tick51 == 0 && armageddonCounter > 0) PlaySoundEffect(kSoundAttack3B + RandomInt(2));
         if (armageddonCounter < 1) {
             armageddonState = 4;
             pathFinished = 0;
             armageddonCounter = 10;
-            PlaySoundEffect(3 + RandomInt(3));
+            PlaySoundEffect(kSoundAttack3A + RandomInt(kWarCryCount));
             for (CPerson* p : people) {
                 if (!p || p->wounds != -1) continue;
                 p->state = kStateWalkingPath;

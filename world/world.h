@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/settings.h"
+#include "platform/sound_table.h"
 #include "platform/surface.h"
 #include "world/sprite_atlas.h"
 
@@ -17,7 +18,6 @@ constexpr int kMaxPeople = 200;   // person slots
 constexpr int kMaxEffects = 400;  // effect slots
 constexpr int kMaxDirty = 800;    // dirty-rectangle records (799 presented)
 constexpr int kSlotTableSize = 200;
-constexpr int kSoundCount = 28;
 
 // What every person and effect points to: the surfaces, the owner and the screen size.
 struct WorldView {
