@@ -75,12 +75,12 @@ void CFireThrower::Update() {
 void CFireThrower::UpdateIdle() {
     CWorld* w = World();
     speed = 0;
-    if (w->armageddonState == 2) {
+    if (w->armageddonState == kArmageddonFight) {
         state = kStateFighting;
         target = -1;
     }
     if (timer != 0 || Rand15() <= 12000) return;
-    if (Rand15() > 16384 && w->armageddonState != 2) {
+    if (Rand15() > 16384 && w->armageddonState != kArmageddonFight) {
         state = kStateLiningUp;
         subState = 0;
         target = -1;
@@ -105,7 +105,7 @@ void CFireThrower::UpdateLiningUp() {
         }
     }
 
-    if (subState == 4) {
+    if (subState == kSubStateInPlace) {
         UpdateWaiting();
     } else if (!PlaceFlag(w, tribe, target)) {
         // No place to walk to (the table is full, or there is no tribe table).
@@ -120,7 +120,7 @@ void CFireThrower::UpdateLiningUp() {
             speed = kWalkSpeed;
         } else {
             // Arrived: it stops where it is, without stepping onto the place or turning to face.
-            subState = 4;
+            subState = kSubStateInPlace;
             speed = 0;
             timer = 100;
         }
@@ -130,12 +130,12 @@ void CFireThrower::UpdateLiningUp() {
 
 void CFireThrower::UpdateWaiting() {
     CWorld* w = World();
-    if (target != -1 && w->armageddonState == 2) {
+    if (target != -1 && w->armageddonState == kArmageddonFight) {
         StartArmageddonFight();
         return;
     }
     // The draw is made on every waiting tick; it is rare enough to space raids out.
-    if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == 0) LeadRaid();
+    if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == kArmageddonOff) LeadRaid();
 }
 
 void CFireThrower::StartArmageddonFight() {
@@ -159,19 +159,19 @@ void CFireThrower::LeadRaid() {
     ReleasePlace(w, tribe, target);
     target = enemy;
     state = kStateFighting;
-    subState = 9;
+    subState = kSubStateRaiding;
 
     // Waiting fire throwers of the tribe join in, each sent at an enemy near the leader.
     int recruits = 0;
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* q = w->people[i];
-        if (!q || q->tribe != tribe || q->kind != kKindFireThrower || q->state != kStateLiningUp || q->subState != 4)
+        if (!q || q->tribe != tribe || q->kind != kKindFireThrower || q->state != kStateLiningUp || q->subState != kSubStateInPlace)
             continue;
         if (recruits >= kMaxRecruits) break;
         const int found = FindEnemy(raided, kLineUpSearchReach2, false);
         if (found == -1 || q->target < 0 || q->target >= kSlotTableSize) continue;
         q->state = kStateFighting;
-        q->subState = 9;
+        q->subState = kSubStateRaiding;
         ReleasePlace(w, q->tribe, q->target);
         q->target = found;
         recruits += 1;
@@ -203,7 +203,7 @@ void CFireThrower::AttackTarget() {
         target = -1;
         speed = 0;
         timer = 1;
-        if (subState != 9) state = kStateIdle;
+        if (subState != kSubStateRaiding) state = kStateIdle;
         return;
     }
 

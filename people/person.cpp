@@ -169,7 +169,7 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
         if (!IsStrictlyInsideScreen(*p)) continue;
         const float d2 = DistanceSquared(p->x, p->y);
         // The coin is tossed only for a nearer candidate within reach.
-        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != 0)) {
+        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != kArmageddonOff)) {
             best = i;
             bestD = d2;
         }
@@ -273,10 +273,10 @@ bool IsStrictlyInsideScreen(const CPerson& p) {
 }
 
 bool HoldsLineUpSlot(const CPerson& p) {
-    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == 9);
+    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == kSubStateKeepsSlot);
 }
 
 void LeaveLineUp(CWorld* world, CPerson& p) {
     if (IsTribe(p.tribe) && p.target >= 0 && p.target < kSlotTableSize) world->lineUp[p.tribe - 1].flag[p.target] = 0;
-    if (p.state == kStateGesturing && p.subState == 9) p.subState = 0;
+    if (p.state == kStateGesturing && p.subState == kSubStateKeepsSlot) p.subState = 0;
 }

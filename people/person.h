@@ -23,6 +23,15 @@ enum PersonState {
     kStateRecovering = 14,  // fire thrower only, after a throw
 };
 
+// Sub-states of villagers and fire throwers; 0 is each state's ordinary course.
+enum PersonSubState {
+    kSubStateTurning = 1,   // wandering: in the middle of a turn
+    kSubStateInPlace = 4,   // lining up: standing in the line-up slot
+    kSubStateFinished = 4,  // walking the path: at the end of it, waving
+    kSubStateRaiding = 9,   // fighting: on a raid, so a lost target does not end the fight
+    kSubStateKeepsSlot = 9, // gesturing: in its line-up slot, and going back to stand in it
+};
+
 // Person kind numbers used by CreatePerson.
 enum PersonKind { kKindVillager = 0, kKindShaman = 1, kKindFireThrower = 2 };
 
@@ -65,7 +74,7 @@ public:
     int dead;          // 1 = removed after this tick's Erase
     int tribe;         // 0 unaligned, 1-4 the tribes
     int state;         // PersonState
-    int subState;      // meaning depends on the state
+    int subState;      // meaning depends on the state (PersonSubState for the common ones)
     int turnTicks;     // ticks left of a wandering turn; a path walker's path group
     int cycle;         // 0..10, advanced every tick
     int toggle;        // 0, 1, advanced every tick

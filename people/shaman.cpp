@@ -55,7 +55,7 @@ void CShaman::Update() {
     if (y > H) y = static_cast<float>(H);
 
     const int armageddon = World()->armageddonState;
-    if (armageddon == 1 || armageddon == 2) {
+    if (armageddon == kArmageddonLineUp || armageddon == kArmageddonFight) {
         ArmageddonUpdate();
         return;
     }
@@ -199,7 +199,7 @@ void CShaman::ArmageddonUpdate() {
     if (rf > 0 && rf < 170) RotateVector(dirX, dirY, -kFacingTurn);
     else if (rf > -170) RotateVector(dirX, dirY, kFacingTurn);
 
-    if (World()->armageddonState == 1) {
+    if (World()->armageddonState == kArmageddonLineUp) {
         // Re-drawn every tick, so the fight opens with a full wait.
         speed = 0;
         timer = RandomInt(30) + 40;

@@ -61,7 +61,7 @@ void CVillager::UpdateWandering() {
     // Near an edge and heading out: turn back, toward the side already drifted to.
     const float W = static_cast<float>(view->width), H = static_cast<float>(view->height);
     auto turnAway = [this](float rate) {
-        subState = 1;
+        subState = kSubStateTurning;
         turnTicks = 2;
         turnRate = rate;
     };
@@ -70,7 +70,7 @@ void CVillager::UpdateWandering() {
     if (y < kEdgeMargin && dirY < 0) turnAway(dirX < 0 ? -kEdgeTurnRate : kEdgeTurnRate);
     if (y > H - kEdgeMargin && dirY > 0) turnAway(dirX < 0 ? kEdgeTurnRate : -kEdgeTurnRate);
 
-    if (subState == 1) {
+    if (subState == kSubStateTurning) {
         RotateVector(dirX, dirY, turnRate);
         turnTicks -= 1;
         if (turnTicks <= 0) subState = 0;
@@ -79,7 +79,7 @@ void CVillager::UpdateWandering() {
     if (subState != 0) return;
 
     if (cycle == 0 && Rand15() > 22000) {
-        subState = 1;
+        subState = kSubStateTurning;
         turnRate = Rand15() > 16384 ? kRandomTurnRate : -kRandomTurnRate;
         turnTicks = 20;
         return;
@@ -94,7 +94,7 @@ void CVillager::UpdateWandering() {
 void CVillager::UpdateIdle() {
     const CWorld* w = World();
     speed = 0;
-    if (w->armageddonState == 2) {
+    if (w->armageddonState == kArmageddonFight) {
         state = kStateFighting;
         target = -1;
     }
@@ -109,7 +109,7 @@ void CVillager::UpdateIdle() {
         state = kStateGesturing;
         timer = 15;
         anim = 0;
-    } else if (Rand15() > 16384 && w->armageddonState != 2) {
+    } else if (Rand15() > 16384 && w->armageddonState != kArmageddonFight) {
         state = kStateLiningUp;
         subState = 0;
         target = -1;
@@ -124,9 +124,9 @@ void CVillager::UpdateIdle() {
 void CVillager::UpdateGesturing() {
     speed = 0;
     if (timer != 0) return;
-    if (subState == 9) {
+    if (subState == kSubStateKeepsSlot) {
         state = kStateLiningUp;  // back to the slot it kept
-        subState = 4;
+        subState = kSubStateInPlace;
     } else {
         state = kStateFighting;
         subState = 0;
@@ -146,7 +146,7 @@ void CVillager::UpdateLiningUp() {
         }
         ClaimLineUpSlot();
     }
-    if (subState == 4) {
+    if (subState == kSubStateInPlace) {
         StandInLine();
         return;
     }
@@ -161,7 +161,7 @@ void CVillager::UpdateLiningUp() {
     const float d2 = DistanceSquared(gx, gy);
     TurnToward(gx, gy);
     if (d2 <= kArrivedSquared) {
-        subState = 4;
+        subState = kSubStateInPlace;
         speed = 0;
         timer = 100;
     } else {
@@ -174,15 +174,15 @@ void CVillager::StandInLine() {
     CWorld* w = World();
     if (Rand15() > 27000 && cycle == 0) {
         state = kStateGesturing;
-        subState = 9;
+        subState = kSubStateKeepsSlot;
         timer = 15;
         anim = 0;
-    } else if (target != -1 && w->armageddonState == 2) {
+    } else if (target != -1 && w->armageddonState == kArmageddonFight) {
         // The battle: go for the opposite tribe, or for anyone when it has nobody left.
         state = kStateFighting;
         subState = 0;
         target = FindEnemy(OppositeTribe(tribe), kLineUpRangeSquared, true);
-    } else if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == 0) {
+    } else if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == kArmageddonOff) {
         StartRaid();
     }
     Move();
@@ -199,18 +199,18 @@ void CVillager::StartRaid() {
     LeaveLineUp(w, *this);
     target = enemy;
     state = kStateFighting;
-    subState = 9;
+    subState = kSubStateRaiding;
 
     int recruits = 0;
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* q = w->people[i];
         if (!q || q->tribe != tribe || q->kind != kKindVillager) continue;
-        if (q->state != kStateLiningUp || q->subState != 4 || recruits >= kMaxRecruits) continue;
+        if (q->state != kStateLiningUp || q->subState != kSubStateInPlace || recruits >= kMaxRecruits) continue;
         // Each recruit gets its own pick, still measured from the leader.
         const int qEnemy = FindEnemy(raided, kLineUpRangeSquared, true);
         if (qEnemy >= 0 && q->target >= 0 && q->target < kSlotTableSize) {
             q->state = kStateFighting;
-            q->subState = 9;
+            q->subState = kSubStateRaiding;
             LeaveLineUp(w, *q);
             q->target = qEnemy;
             recruits += 1;
@@ -241,7 +241,7 @@ void CVillager::UpdateFighting() {
     if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || IsOutsideScreen(*t)) {
         target = -1;
         speed = 0;
-        if (subState != 9) state = kStateIdle;  // a raider keeps looking
+        if (subState != kSubStateRaiding) state = kStateIdle;  // a raider keeps looking
         timer = 1;
         return;
     }
@@ -285,26 +285,26 @@ void CVillager::UpdateWalkingPath() {
         return;
     }
     if (subState != 0) return;                                // arrived: stands and waves
-    if (w->tick51 <= 6 && w->armageddonState != 4) return;    // the column halts 7 ticks in 51
+    if (w->tick51 <= 6 && w->armageddonState != kArmageddonRestore) return;    // the column halts 7 ticks in 51
     if (target < 0 || target >= kSlotTableSize) return;       // no such path point
 
     const float gx = w->path.x[target], gy = w->path.y[target];
     const float d2 = DistanceSquared(gx, gy);
     TurnToward(gx, gy);
     if (d2 <= kArrivedSquared) {
-        if (w->armageddonState == 3 && target < w->pathCount) {
+        if (w->armageddonState == kArmageddonFinale && target < w->pathCount) {
             if (w->path.flag[target] == 1) footprints = footprints == 0 ? 1 : 0;  // pen down or up
             speed = 0;
             target += 1;
         } else {
-            subState = 4;
+            subState = kSubStateFinished;
             speed = 0;
             dirX = 0;
             dirY = 1;
             x = gx;
             y = gy;
             w->pathFinished += 1;
-            if (w->armageddonState == 3 && IsOutsideScreen(*this)) dead = 1;
+            if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = 1;
         }
     } else {
         speed = d2 <= kSlowApproachSquared ? 1.0f : 2.0f;
@@ -330,7 +330,7 @@ int SetBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tr
 
 bool CVillager::IsWaving() const {
     const CWorld* w = World();
-    return state == kStateWalkingPath && (subState == 4 || (w->tick51 <= 6 && w->armageddonState == 3));
+    return state == kStateWalkingPath && (subState == kSubStateFinished || (w->tick51 <= 6 && w->armageddonState == kArmageddonFinale));
 }
 
 void CVillager::Draw(int rect[4]) {

@@ -17,7 +17,7 @@ TEST(Armageddon, StartOnlyFromNormalPlayAndRoundCounters) {
     CWorld& w = *f.world;
     EXPECT_EQ(w.round11, 1);
     w.StartArmageddon();
-    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_EQ(w.armageddonState, kArmageddonLineUp);
     EXPECT_EQ(w.round11, 2);
     EXPECT_EQ(w.round61, 1);
     w.armageddonCounter = 57;
@@ -29,7 +29,7 @@ TEST(Armageddon, StartOnlyFromNormalPlayAndRoundCounters) {
     // The finale is possible in rounds 11, 22, ...: round11 is 1 again after eleven starts.
     int finaleRounds = 0;
     for (int round = 2; round <= 61; ++round) {
-        w.armageddonState = 0;
+        w.armageddonState = kArmageddonOff;
         w.StartArmageddon();
         if (w.round11 == 1) ++finaleRounds;
         if (round == 10) {
@@ -74,7 +74,7 @@ TEST(Armageddon, LineUpMoveVisitsSlotsOneTo199) {
     w.Tick();
     w.StartArmageddon();
     for (int t = 0; t < 200; ++t) w.Tick();
-    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_EQ(w.armageddonState, kArmageddonLineUp);
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(w.lineUpNext[t - 1], t == 1 ? 49 : 50);  // slot 0 (tribe 1) missed
     // Slot 0 was never moved; every other person stands on its tribe's line-up position.
     EXPECT_EQ(w.people[0]->x, 500);
@@ -87,7 +87,7 @@ TEST(Armageddon, LineUpMoveVisitsSlotsOneTo199) {
         EXPECT_EQ(p->y, table.y[p->target]) << i;
     }
     w.Tick();  // the 201st tick starts the fight
-    EXPECT_EQ(w.armageddonState, 2);
+    EXPECT_EQ(w.armageddonState, kArmageddonFight);
     EXPECT_EQ(w.armageddonCounter, 0);
 }
 
@@ -96,15 +96,15 @@ TEST(Armageddon, AllTribesWipedOutRestartsWithFourShamans) {
     f.Clear();
     CWorld& w = *f.world;
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.round11 = 1;  // a finale round, but nobody is left to win it
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 5);
+    EXPECT_EQ(w.armageddonState, kArmageddonClosing);
     EXPECT_EQ(w.armageddonCounter, 2);
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 5);
+    EXPECT_EQ(w.armageddonState, kArmageddonClosing);
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 0);
+    EXPECT_EQ(w.armageddonState, kArmageddonOff);
     for (int t = 1; t <= 4; ++t) {
         const CPerson* s = w.people[t - 1];
         ASSERT_NE(s, nullptr);
@@ -123,12 +123,12 @@ TEST(Armageddon, TribeDownToItsShamanLosesIt) {
     for (int i = 0; i < 3; ++i) w.CreatePerson(0, 300, 300, 1);
     for (int i = 0; i < 3; ++i) w.CreatePerson(0, 320, 300, 3);
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.Tick();
     EXPECT_EQ(w.people[0], nullptr);  // deleted in the same tick
     EXPECT_EQ(CountEffects(w, kEffectArmageddonSwirl), 10);
     EXPECT_GE(CountEffects(w, kEffectGlowPuff), 1);
-    EXPECT_EQ(w.armageddonState, 2);  // tribes 1 and 3 still fight
+    EXPECT_EQ(w.armageddonState, kArmageddonFight);  // tribes 1 and 3 still fight
     EXPECT_EQ(w.tribeCounts[2], 0);
 }
 
@@ -146,10 +146,10 @@ TEST(Armageddon, RestartResetsWoundsButNotShamansOrWalkers) {
     w.people[3]->wounds = -1;  // a path walker
     w.people[3]->state = kStateWalkingPath;
     w.Tick();
-    w.armageddonState = 5;
+    w.armageddonState = kArmageddonClosing;
     w.armageddonCounter = 1;
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 0);
+    EXPECT_EQ(w.armageddonState, kArmageddonOff);
     EXPECT_EQ(w.people[0]->wounds, 3);
     EXPECT_EQ(w.people[1]->wounds, 5);
     EXPECT_EQ(w.people[2]->wounds, 5);
@@ -170,10 +170,10 @@ TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
     for (int i = 0; i < 5; ++i) w.CreatePerson(0, 400, 300, 3);
     f.background.Fill(MakeColour(40, 50, 60));
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.round11 = 1;
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 3);
+    EXPECT_EQ(w.armageddonState, kArmageddonFinale);
     EXPECT_EQ(w.armageddonCounter, 40);
     EXPECT_EQ(f.savedBackground.GetPixel(10, 10), MakeColour(40, 50, 60));
     ASSERT_NE(w.people[0], nullptr);
@@ -201,10 +201,10 @@ TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
     w.peopleTarget = 0;
     w.CreatePerson(1, 974, 50, 2);
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.round11 = 1;
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 3);
+    EXPECT_EQ(w.armageddonState, kArmageddonFinale);
     EXPECT_EQ(w.people[0], nullptr);  // the Shaman went in its swirl this tick
     EXPECT_EQ(CountEffects(w, kEffectArmageddonSwirl), 10);
     int walkers = 0;
@@ -223,13 +223,13 @@ TEST(Armageddon, FinaleEndsWhenNobodyWalksThePath) {
     f.Clear();
     CWorld& w = *f.world;
     w.peopleTarget = 0;
-    w.armageddonState = 3;
+    w.armageddonState = kArmageddonFinale;
     w.armageddonCounter = 3;
     w.pathWalkersPlaced = 42;
     for (int t = 0; t < 3; ++t) w.Tick();
-    EXPECT_EQ(w.armageddonState, 4);
+    EXPECT_EQ(w.armageddonState, kArmageddonRestore);
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 5);
+    EXPECT_EQ(w.armageddonState, kArmageddonClosing);
 }
 
 TEST(FinalePath, WordInItsBox) {

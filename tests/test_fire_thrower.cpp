@@ -284,7 +284,7 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
     for (int tribe = 1; tribe <= 4; ++tribe) {
         SCOPED_TRACE("tribe " + std::to_string(tribe));
         ThrowerScene s(2400, 400);
-        s.World().armageddonState = 2;
+        s.World().armageddonState = kArmageddonFight;
         CPerson* p = s.AddThrower(100, 200, tribe);
         s.PutInPlace(p, 3);
         const int e = opposite[tribe];
@@ -318,7 +318,7 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
 
 TEST(FireThrowerSearch, ArmageddonFightWithoutOppositeTribeFightsWhoeverIsNearest) {
     ThrowerScene s;
-    s.World().armageddonState = 2;
+    s.World().armageddonState = kArmageddonFight;
     CPerson* p = s.AddThrower(100, 100, 1);
     for (int i = 1; i < 5; ++i) s.Add(kKindVillager, 50, 50, 1);
     CPerson* inPlaceSlot = s.Add(kKindVillager, 900, 700, 2);  // slot 5

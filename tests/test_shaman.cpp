@@ -574,7 +574,7 @@ TEST(ShamanArmageddon, WalksToItsStationAndFacesTheMiddle) {
         shamans[t - 1]->state = kStateHeld;  // as StartArmageddon leaves them
         shamans[t - 1]->target = 42;         // left as it was
     }
-    s.World().armageddonState = 1;
+    s.World().armageddonState = kArmageddonLineUp;
     for (int tick = 0; tick < 400; ++tick)
         for (CShaman* sh : shamans) sh->Update();
     for (int t = 1; t <= 4; ++t) {
@@ -627,7 +627,7 @@ TEST(ShamanArmageddon, StationTurningRules) {
     for (const Case& c : cases) {
         ShamanScene s;
         CShaman* sh = s.AddShaman(250, c.atStation ? 252 : 100, 1);  // 2 px off still counts
-        s.World().armageddonState = 1;
+        s.World().armageddonState = kArmageddonLineUp;
         const double h = c.facingDeg * 3.14159265358979 / 180;
         sh->dirX = static_cast<float>(std::sin(h));
         sh->dirY = static_cast<float>(std::cos(h));
@@ -647,7 +647,7 @@ TEST(ShamanArmageddon, FightPosesTimerAndCasts) {
     CShaman* sh = s.AddShaman(sx, sy, 1);
     s.AddShaman(774, 220, 2);  // the one rival
     Face(sh, fx, fy);
-    s.World().armageddonState = 2;
+    s.World().armageddonState = kArmageddonFight;
     sh->timer = 40;
     int rect[4];
     int casts = 0, lastCastTick = -1;
@@ -721,7 +721,7 @@ TEST(ShamanArmageddon, DuelSpellValues) {
         const int victim = 1;
         s.AddShaman(sx + 300, sy + 150, 2);
         Face(sh, fx, fy);
-        s.World().armageddonState = 2;
+        s.World().armageddonState = kArmageddonFight;
         sh->timer = 1;
         sh->anim = 0;
         SeedRandom(seed);
@@ -792,7 +792,7 @@ TEST(ShamanArmageddon, VictimChoiceFavoursLaterSlots) {
         s.AddShaman(794, 518, 3);
         s.AddShaman(280, 538, 4);
         s.AddPerson(500, 400, 2);  // not a Shaman: never a victim, takes no draw
-        s.World().armageddonState = 2;
+        s.World().armageddonState = kArmageddonFight;
         sh->timer = 1;
         SeedRandom(seed);
         sh->Update();
@@ -807,7 +807,7 @@ TEST(ShamanArmageddon, AloneInTheFightCastsNothing) {
     ShamanScene s;
     CShaman* sh = s.AddShaman(250, 250, 1);
     s.AddPerson(500, 400, 2);
-    s.World().armageddonState = 2;
+    s.World().armageddonState = kArmageddonFight;
     sh->timer = 1;
     const uint32_t before = RandomState();
     sh->Update();
@@ -825,7 +825,7 @@ TEST(ShamanArmageddon, LeftCastingItStillReleasesAConversionAfterwards) {
     sh->subState = 5;
     sh->anim = 0;
     sh->timer = 1;
-    s.World().armageddonState = 3;
+    s.World().armageddonState = kArmageddonFinale;
     sh->Update();
     EXPECT_EQ(s.Effects(kEffectConvertSpell).size(), 1u);
     EXPECT_EQ(sh->state, kStateIdle);

@@ -158,7 +158,7 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
         w->path.y[0] = 300;
         w->path.flag[0] = 0;
         w->pathCount = 2;
-        w->armageddonState = 3;
+        w->armageddonState = kArmageddonFinale;
         w->tick51 = 20;
         q->wounds = -1;
         q->target = 0;
@@ -391,7 +391,7 @@ TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
 TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
     VillagerScene s;
     CWorld* w = s.World();
-    w->armageddonState = 2;
+    w->armageddonState = kArmageddonFight;
     CVillager* p = s.PutStanding(10, 500, 400, 1, 7);
     // Passed over: another tribe, a path walker, a Shaman, a dying person, one off the screen.
     s.Put(7, 505, 400, 2);
@@ -412,7 +412,7 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
 TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
     VillagerScene s;
     CWorld* w = s.World();
-    w->armageddonState = 2;
+    w->armageddonState = kArmageddonFight;
     // Its line-up slot number is also the slot of a tribe-2 person: that must not matter.
     CVillager* p = s.PutStanding(10, 500, 400, 1, 30);
     s.Put(30, 510, 410, 2);
@@ -782,7 +782,7 @@ struct PathScene : VillagerScene {
             w->path.flag[i] = flags[i];
         }
         w->pathCount = 3;
-        w->armageddonState = 3;
+        w->armageddonState = kArmageddonFinale;
         w->tick51 = 20;
         walker = Put(30, 40, 300, 2, kStateWalkingPath);
         walker->wounds = -1;

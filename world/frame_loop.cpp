@@ -33,14 +33,14 @@ void CWorld::Tick() {
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* p = people[i];
         if (!p) continue;
-        if (armageddonState == 1 && armageddonCounter == i && p->kind != kKindShaman) LineUpMove(p);
+        if (armageddonState == kArmageddonLineUp && armageddonCounter == i && p->kind != kKindShaman) LineUpMove(p);
         p->Update();
         p->Erase(rect);
         MarkDirtyRect(rect);
         if (p->dead == 1) {
             delete p;
             people[i] = nullptr;
-            if (armageddonState == 0 && tribeMembers < peopleTarget) {
+            if (armageddonState == kArmageddonOff && tribeMembers < peopleTarget) {
                 const float y = RandomFloat(H);
                 const float x = RandomFloat(W);
                 CPerson* newcomer = new (std::nothrow) CVillager(x, y, 0, &view);

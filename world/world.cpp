@@ -91,7 +91,7 @@ void CWorld::InitScene() {
 
     InitPath();
 
-    armageddonState = 0;
+    armageddonState = kArmageddonOff;
     peopleTarget = settings->numberOfPeople;
     for (int& c : tribeCounts) c = 0;
     tribeMembers = 0;
