@@ -47,68 +47,79 @@ void CPerson::Update() {
     LeaveFootprint();
 }
 
+namespace {
+// How one footprint changes the background's pixels.
+struct FootprintInk {
+    bool pathWalker;        // a path walker's footprints redden the picture
+    int plinth;             // the showPlinth setting: 0 darkens toward black
+    bool towardPlinth;      // the goal is the tile picture (else the desktop copy)
+    uint32_t plinthGoal;    // the tile picture's pixel under the footprint's centre
+    float divisor;          // how far one footprint moves a pixel toward its goal
+    const Surface* desktop; // the desktop copy, the goal in the later rounds
+};
+
+uint32_t InkedPixel(const FootprintInk& ink, uint32_t c, int px, int py) {
+    const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+    const float d = ink.divisor;
+    int nr, ng, nb;
+    if (ink.pathWalker) {
+        nr = r + (255 - r) / 10;
+        ng = g - g / 10;
+        nb = b - b / 10;
+    } else if (ink.plinth == 0) {
+        nr = static_cast<int>(r / d);
+        ng = static_cast<int>(g / d);
+        nb = static_cast<int>(b / d);
+    } else {
+        const uint32_t s = ink.towardPlinth ? ink.plinthGoal : (ink.desktop ? ink.desktop->GetPixel(px, py) : 0xFFFFFFFFu);
+        nr = r + static_cast<int>((RedOf(s) - r) / d);
+        ng = g + static_cast<int>((GreenOf(s) - g) / d);
+        nb = b + static_cast<int>((BlueOf(s) - b) / d);
+    }
+    // An amount above 399 would overshoot the goal; keep the channels valid.
+    return MakeColour(std::clamp(nr, 0, 255), std::clamp(ng, 0, 255), std::clamp(nb, 0, 255));
+}
+}  // namespace
+
+bool CPerson::StepsLeaveFootprint() const {
+    const Settings* settings = World()->settings;
+    if (!(x >= 0 && x <= view->width && y >= 0 && y <= view->height)) return false;
+    if (settings->footprintAmount <= 0 || footprints != 1) return false;
+    if (state == kStateKnockedBack || state == kStateDying || state == kStateSpiritRising) return false;
+    return speed > 0 && toggle == 0;
+}
+
 void CPerson::LeaveFootprint() {
+    if (!StepsLeaveFootprint()) return;
     const CWorld* w = World();
     const int amount = w->settings->footprintAmount;
     const int plinth = w->settings->showPlinth;
-    if (!(x >= 0 && x <= view->width && y >= 0 && y <= view->height)) return;
-    if (amount <= 0 || footprints != 1) return;
-    if (state == kStateKnockedBack || state == kStateDying || state == kStateSpiritRising) return;
-    if (!(speed > 0) || toggle != 0) return;
 
+    // Left and right of the feet in turn; a path walker's pen is wider and closer in.
     const int f = footSide;
-    float ax, ay;
-    int n;
-    if (state == kStateWalkingPath) {
-        ax = dirY * f;
-        ay = 10 - dirX * f;
-        n = 2;
-    } else {
-        ax = 3 * f * dirY;
-        ay = 10 - 3 * f * dirX;
-        n = 1;
-    }
+    const bool pathWalker = state == kStateWalkingPath;
+    const float ax = pathWalker ? dirY * f : 3 * f * dirY;
+    const float ay = pathWalker ? 10 - dirX * f : 10 - 3 * f * dirX;
+    const int n = pathWalker ? 2 : 1;
     footSide = -f;
-    const int tx = static_cast<int>(x) % 400;
-    const int ty = static_cast<int>(y) % 140;
-    // Computed in floating point so a huge stored amount cannot overflow.
-    const float d = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
 
     Surface* bg = view->background;
     if (!bg) return;
-    uint32_t goal = 0;
-    const bool towardPlinth = plinth != 0 && w->round61 < 40;
-    if (towardPlinth && view->plinth)
-        goal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
-    else if (towardPlinth)
-        goal = 0xFFFFFFFFu;
+    FootprintInk ink{pathWalker, plinth, plinth != 0 && w->round61 < 40, 0, 0, view->desktop};
+    // Computed in floating point so a huge stored amount cannot overflow.
+    ink.divisor = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
+    const int tx = static_cast<int>(x) % 400;
+    const int ty = static_cast<int>(y) % 140;
+    if (ink.towardPlinth && view->plinth)
+        ink.plinthGoal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
+    else if (ink.towardPlinth)
+        ink.plinthGoal = 0xFFFFFFFFu;
 
     for (int i = -n; i < n; ++i) {
         for (int j = -n; j < n; ++j) {
             const int px = static_cast<int>(ax + j + x);
             const int py = static_cast<int>(ay + i + y);
-            const uint32_t c = bg->GetPixel(px, py);
-            const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
-            int nr, ng, nb;
-            if (state == kStateWalkingPath) {
-                nr = r + (255 - r) / 10;
-                ng = g - g / 10;
-                nb = b - b / 10;
-            } else if (plinth == 0) {
-                nr = static_cast<int>(r / d);
-                ng = static_cast<int>(g / d);
-                nb = static_cast<int>(b / d);
-            } else {
-                const uint32_t s = towardPlinth ? goal : (view->desktop ? view->desktop->GetPixel(px, py) : 0xFFFFFFFFu);
-                nr = r + static_cast<int>((RedOf(s) - r) / d);
-                ng = g + static_cast<int>((GreenOf(s) - g) / d);
-                nb = b + static_cast<int>((BlueOf(s) - b) / d);
-            }
-            // An amount above 399 would overshoot the goal; keep the channels valid.
-            nr = std::clamp(nr, 0, 255);
-            ng = std::clamp(ng, 0, 255);
-            nb = std::clamp(nb, 0, 255);
-            bg->SetPixel(px, py, MakeColour(nr, ng, nb));
+            bg->SetPixel(px, py, InkedPixel(ink, bg->GetPixel(px, py), px, py));
         }
     }
 }

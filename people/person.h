@@ -48,6 +48,8 @@ public:
 
     // Marks the background under the feet; called by the base Update.
     void LeaveFootprint();
+    // Whether this tick's step leaves a footprint: walking on the screen, every other tick.
+    bool StepsLeaveFootprint() const;
 
     CWorld* World() const { return view->world; }
 

@@ -159,6 +159,14 @@ private:
     void FinaleStep();
     void RestoreStep();
     void ClosingStep();
+    // The passes of a tick, in order.
+    void AdvanceCounters();
+    void RedrawAll();
+    void UpdatePeople();
+    void AddNewcomer(int slot);
+    void UpdateEffects();
+    void DrawPeople();
+    void DrawEffects();
     void LineUpMove(CPerson* person);
     void BeginFinale();
     void RestartPlay();
