@@ -45,8 +45,7 @@ void CConvertSpell::Update() {
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* p = w->people[i];
         if (!p || p->tribe != 0) continue;
-        const float dx = p->x - x, dy = p->y - y;
-        if (!(std::sqrt(static_cast<double>(dx * dx + dy * dy)) < kSpellReach)) continue;
+        if (!(std::sqrt(static_cast<double>(DistanceSquared(x, y, p->x, p->y))) < kSpellReach)) continue;
         // Until the last converting tick only some of the people in reach are taken.
         const int r1 = Rand15();
         if (r1 <= 20000 && age < kSpellLastConvertAge) continue;

@@ -154,10 +154,7 @@ void CPerson::Move() {
     y += vy;
 }
 
-float CPerson::DistanceSquared(float gx, float gy) const {
-    const float dx = gx - x, dy = gy - y;
-    return dx * dx + dy * dy;
-}
+float CPerson::DistanceSquared(float gx, float gy) const { return ::DistanceSquared(x, y, gx, gy); }
 
 int CPerson::OwnSlot() const {
     const CWorld* w = World();

@@ -85,8 +85,7 @@ void CShaman::ChooseTarget() {
         const CPerson* p = people[i];
         if (!p || p == this || p->tribe != 0) continue;
         if (!(p->x > 0 && p->x < W && p->y > 0 && p->y < H)) continue;
-        const float dx = p->x - x, dy = p->y - y;
-        const float d2 = dx * dx + dy * dy;
+        const float d2 = DistanceSquared(p->x, p->y);
         if (d2 < best || best == 0) {
             best = d2;
             chosen = i;
@@ -104,8 +103,7 @@ void CShaman::ChooseTarget() {
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* rival = people[i];
         if (!rival || rival == this || rival->kind != kKindShaman || rival->target != chosen) continue;
-        const float dx = prey->x - rival->x, dy = prey->y - rival->y;
-        if (dx * dx + dy * dy <= best) {
+        if (rival->DistanceSquared(prey->x, prey->y) <= best) {
             yielded = true;
         } else {
             rival->target = -1;
@@ -140,7 +138,7 @@ void CShaman::Approach() {
         return;
     }
     const float dx = prey->x - x, dy = prey->y - y;
-    const float d2 = dx * dx + dy * dy;
+    const float d2 = DistanceSquared(prey->x, prey->y);
     const double r = HeadingDifference(dx, dy, dirX, dirY);
 
     // No dead zone: the Shaman zig-zags about the line to its target.
@@ -186,7 +184,7 @@ void CShaman::ArmageddonUpdate() {
     float sx, sy, fx, fy;
     Station(*view, tribe, &sx, &sy, &fx, &fy);
     const float dx = sx - x, dy = sy - y;
-    if (dx * dx + dy * dy > kStationReach2) {
+    if (DistanceSquared(sx, sy) > kStationReach2) {
         // No turn for r <= -165 but one for r >= 165: the Shaman weaves on its way.
         const double r = HeadingDifference(dx, dy, dirX, dirY);
         if (r > 0 && r < 165) RotateVector(dirX, dirY, -kStationTurn);
