@@ -284,7 +284,133 @@ bool HoldsLineUpSlot(const CPerson& p) {
     return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == kSubStateKeepsSlot);
 }
 
+int* LineUpFlag(CWorld* world, int tribe, int slot) {
+    if (!IsTribe(tribe) || slot < 0 || slot >= kSlotTableSize) return nullptr;
+    return &world->lineUp[tribe - 1].flag[slot];
+}
+
 void LeaveLineUp(CWorld* world, CPerson& p) {
-    if (IsTribe(p.tribe) && p.target >= 0 && p.target < kSlotTableSize) world->lineUp[p.tribe - 1].flag[p.target] = 0;
+    if (int* flag = LineUpFlag(world, p.tribe, p.target)) *flag = 0;
     if (p.state == kStateGesturing && p.subState == kSubStateKeepsSlot) p.subState = 0;
+}
+
+// ---- Shared by villagers and fire throwers ----
+
+bool CPerson::IdleChoiceDue() {
+    speed = 0;
+    if (World()->armageddonState == kArmageddonFight) {
+        state = kStateFighting;
+        target = -1;
+    }
+    return timer == 0 && Rand15() > 12000;
+}
+
+void CPerson::LineUpOrFight() {
+    if (Rand15() > 16384 && World()->armageddonState != kArmageddonFight) {
+        state = kStateLiningUp;
+        subState = 0;
+        target = -1;
+        anim = 0;
+    } else {
+        state = kStateFighting;
+        subState = 0;
+        target = -1;
+    }
+}
+
+bool CPerson::RaidDue() {
+    return Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && World()->armageddonState == kArmageddonOff;
+}
+
+void CPerson::LeadRaid(bool skipPathWalkers) {
+    CWorld* w = World();
+    const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
+    const int enemy = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+    if (enemy < 0) {
+        timer = 30;
+        return;
+    }
+    LeaveLineUp(w, *this);
+    target = enemy;
+    state = kStateFighting;
+    subState = kSubStateRaiding;
+
+    int recruits = 0;
+    for (int i = 0; i < kMaxPeople && recruits < kMaxRecruits; ++i) {
+        CPerson* q = w->people[i];
+        if (!q || q->tribe != tribe || q->kind != kind) continue;
+        if (q->state != kStateLiningUp || q->subState != kSubStateInPlace) continue;
+        // Each recruit gets its own pick, still measured from the leader.
+        const int found = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+        if (found < 0 || q->target < 0 || q->target >= kSlotTableSize) continue;
+        q->state = kStateFighting;
+        q->subState = kSubStateRaiding;
+        LeaveLineUp(w, *q);
+        q->target = found;
+        recruits += 1;
+    }
+    // A raid of 14 or 15 gets the great war cry.
+    w->PlaySoundEffect(recruits < 14 ? kSoundAttack3A + RandomInt(kWarCryCount) : kSoundAttack99);
+}
+
+void CPerson::SeekEnemy(float reach2) {
+    if (timer != 0 || cycle != 0) return;
+    speed = 0;
+    const int enemy = FindEnemy(0, reach2, false);
+    if (enemy < 0) {
+        timer = 10;
+        state = kStateIdle;
+        subState = 0;
+        return;
+    }
+    target = enemy;
+    if (Rand15() > 20000) World()->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
+}
+
+CPerson* CPerson::FightTarget() {
+    CPerson* t = World()->PersonAt(target);
+    if (t && t->state != kStateDying && t->state != kStateSpiritRising && t->kind != kKindShaman &&
+        !IsOutsideScreen(*t))
+        return t;
+    target = -1;
+    speed = 0;
+    if (subState != kSubStateRaiding) state = kStateIdle;  // a raider keeps looking
+    timer = 1;
+    return nullptr;
+}
+
+void CPerson::RouseTarget(CPerson& t) {
+    // A gesturer in its slot gives the slot up too, or it would later go back to the
+    // slot numbered like this attacker.
+    if (HoldsLineUpSlot(t)) {
+        const bool gesturing = t.state == kStateGesturing;
+        LeaveLineUp(World(), t);
+        if (!gesturing) t.state = kStateFighting;
+    }
+    t.target = OwnSlot();
+}
+
+void CPerson::AdvanceWalkAnim() {
+    if (speed > 0 && toggle == 1) anim += 1;
+    if (anim > 3) anim = 0;
+}
+
+bool CPerson::HurtFrame(int sector, int* f) const {
+    switch (state) {
+    case kStateKnockedBack: *f = TribeFrameBase(kKnockedBackFrames, tribe) + sector; return true;
+    case kStateDying: *f = SectorRunFrame(TribeFrameBase(kDyingFrames, tribe), sector, 3, anim); return true;
+    case kStateSpiritRising: *f = TribeFrameBase(kDyingFrames, tribe) + kSpiritFrameOffset; return true;
+    default: return false;
+    }
+}
+
+int CPerson::WalkFrame(const int (&walkBases)[4], int sector) const {
+    const int base = TribeFrameBase(walkBases, tribe);
+    return speed > 0 ? SectorRunFrame(base, sector, 4, anim) : base + kStandingFrameOffset + sector;
+}
+
+int TribeFrameBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
+
+int SectorRunFrame(int base, int sector, int length, int step) {
+    return sector >= 5 ? base + length * sector + length - 1 - step : base + length * sector + step;
 }

@@ -14,9 +14,6 @@ constexpr float kSlowApproachSquared = 56;      // a walker slows down within 7.
 constexpr float kReachSquared = 196;            // fists reach 14 pixels
 constexpr float kNoticeSquared = 125000;        // an enemy notices an attacker within about 353 pixels
 constexpr float kFighterRangeSquared = 62500;   // a fighter picks enemies within 250 pixels
-constexpr float kLineUpRangeSquared = 4194304;  // a line-up raid looks 2048 pixels ahead
-constexpr int kMaxRecruits = 15;                // a raid leader takes at most this many along
-
 }  // namespace
 
 CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -92,32 +89,19 @@ void CVillager::UpdateWandering() {
 }
 
 void CVillager::UpdateIdle() {
-    const CWorld* w = World();
-    speed = 0;
-    if (w->armageddonState == kArmageddonFight) {
-        state = kStateFighting;
-        target = -1;
-    }
-    if (timer != 0 || Rand15() <= 12000) return;
+    if (!IdleChoiceDue()) return;
     if (tribe == 0) {
         state = kStateWandering;
         timer = 20 + RandomInt(30);
         return;
     }
-    // Both draws are made before their other conditions are looked at.
+    // Each draw is made before its other condition is looked at.
     if (Rand15() > 27000 && cycle == 0) {
         state = kStateGesturing;
         timer = 15;
         anim = 0;
-    } else if (Rand15() > 16384 && w->armageddonState != kArmageddonFight) {
-        state = kStateLiningUp;
-        subState = 0;
-        target = -1;
-        anim = 0;
     } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
+        LineUpOrFight();
     }
 }
 
@@ -181,85 +165,28 @@ void CVillager::StandInLine() {
         // The battle: go for the opposite tribe, or for anyone when it has nobody left.
         state = kStateFighting;
         subState = 0;
-        target = FindEnemy(OppositeTribe(tribe), kLineUpRangeSquared, true);
-    } else if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == kArmageddonOff) {
-        StartRaid();
+        target = FindEnemy(OppositeTribe(tribe), kRaidReachSquared, true);
+    } else if (RaidDue()) {
+        LeadRaid(true);
     }
     Move();
 }
 
-void CVillager::StartRaid() {
-    CWorld* w = World();
-    const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
-    const int enemy = FindEnemy(raided, kLineUpRangeSquared, true);
-    if (enemy < 0) {
-        timer = 30;  // nobody to raid on the screen; try again later
-        return;
-    }
-    LeaveLineUp(w, *this);
-    target = enemy;
-    state = kStateFighting;
-    subState = kSubStateRaiding;
-
-    int recruits = 0;
-    for (int i = 0; i < kMaxPeople; ++i) {
-        CPerson* q = w->people[i];
-        if (!q || q->tribe != tribe || q->kind != kKindVillager) continue;
-        if (q->state != kStateLiningUp || q->subState != kSubStateInPlace || recruits >= kMaxRecruits) continue;
-        // Each recruit gets its own pick, still measured from the leader.
-        const int qEnemy = FindEnemy(raided, kLineUpRangeSquared, true);
-        if (qEnemy >= 0 && q->target >= 0 && q->target < kSlotTableSize) {
-            q->state = kStateFighting;
-            q->subState = kSubStateRaiding;
-            LeaveLineUp(w, *q);
-            q->target = qEnemy;
-            recruits += 1;
-        }
-    }
-    // A raid of 14 or 15 gets the great war cry.
-    w->PlaySoundEffect(recruits < 14 ? kSoundAttack3A + RandomInt(kWarCryCount) : kSoundAttack99);
-}
-
 void CVillager::UpdateFighting() {
-    CWorld* w = World();
     if (target == -1) {
-        if (timer != 0 || cycle != 0) return;
-        speed = 0;
-        const int enemy = FindEnemy(0, kFighterRangeSquared, false);
-        if (enemy < 0) {
-            timer = 10;
-            state = kStateIdle;
-            subState = 0;
-            return;
-        }
-        target = enemy;
-        if (Rand15() > 20000) w->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
+        SeekEnemy(kFighterRangeSquared);
         return;
     }
+    CPerson* t = FightTarget();
+    if (!t) return;
 
-    CPerson* t = w->PersonAt(target);
-    if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || IsOutsideScreen(*t)) {
-        target = -1;
-        speed = 0;
-        if (subState != kSubStateRaiding) state = kStateIdle;  // a raider keeps looking
-        timer = 1;
-        return;
-    }
-
+    CWorld* w = World();
     const float d2 = DistanceSquared(t->x, t->y);
     TurnToward(t->x, t->y);
     if (d2 > kReachSquared) {
         speed = 2;
         timer = 0;
-        if (d2 < kNoticeSquared) {
-            // The enemy sees us coming and turns on us.
-            if (HoldsLineUpSlot(*t)) {
-                const bool gesturing = t->state == kStateGesturing;
-                LeaveLineUp(w, *t);
-                if (!gesturing) t->state = kStateFighting;
-            }
-            t->target = OwnSlot();
-        }
+        if (d2 < kNoticeSquared) RouseTarget(*t);
     } else if (Rand15() > 16384) {
         speed = 0;
         if (HoldsLineUpSlot(*t)) LeaveLineUp(w, *t);
@@ -320,12 +247,8 @@ namespace {
 // First frame of each set, per tribe 1-4; other tribes use frame 0.
 constexpr int kWalkBase[4] = {40, 80, 120, 160};
 constexpr int kGestureBase[4] = {495, 527, 559, 591};
-constexpr int kKnockedBackBase[4] = {623, 631, 639, 647};
 constexpr int kPunchBase[4] = {655, 671, 687, 703};
-constexpr int kDyingBase[4] = {719, 744, 769, 794};
 constexpr int kWaveBase = 1146;  // + 3 x tribe; tribe 0 waves too
-
-int SetBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
 }  // namespace
 
 bool CVillager::IsWaving() const {
@@ -333,8 +256,7 @@ bool CVillager::IsWaving() const {
     return state == kStateWalkingPath && (subState == kSubStateFinished || (w->tick51 <= 6 && w->armageddonState == kArmageddonFinale));
 }
 
-void CVillager::Draw(int rect[4]) {
-    const bool waving = IsWaving();
+void CVillager::AdvanceAnim(bool waving) {
     if (state == kStateGesturing) {
         if (toggle == 1) anim += 1;
         if (anim > 3) anim = 0;
@@ -345,43 +267,24 @@ void CVillager::Draw(int rect[4]) {
         anim += 1;
         if (anim > 4) anim = 0;
     } else if (state != kStateDying) {
-        if (speed > 0 && toggle == 1) anim += 1;
-        if (anim > 3) anim = 0;
+        AdvanceWalkAnim();
     }
+}
 
-    if (waving) {
-        frame = kWaveBase + 3 * tribe + anim;
-    } else {
-        const int s = DirectionSector(HeadingDegrees(dirX, dirY));
-        const bool leftHalf = s >= 5;  // steps run backward through left-facing frames
-        const int a = anim;
-        switch (state) {
-        case kStateGesturing: {
-            const int b = SetBase(kGestureBase, tribe);
-            frame = leftHalf ? b + 4 * s + 3 - a : b + 4 * s + a;
-            break;
-        }
-        case kStateKnockedBack: frame = SetBase(kKnockedBackBase, tribe) + s; break;
-        case kStatePunching: {
-            const int b = SetBase(kPunchBase, tribe);
-            frame = leftHalf ? b + 2 * s + 1 - a / 2 : b + 2 * s + a / 2;
-            break;
-        }
-        case kStateDying: {
-            const int b = SetBase(kDyingBase, tribe);
-            frame = leftHalf ? b + 3 * s + 2 - a : b + 3 * s + a;
-            break;
-        }
-        case kStateSpiritRising: frame = SetBase(kDyingBase, tribe) + 24; break;
-        default: {
-            const int b = SetBase(kWalkBase, tribe);
-            if (speed > 0)
-                frame = leftHalf ? b + 4 * s + 3 - a : b + 4 * s + a;
-            else
-                frame = b + 32 + s;
-            break;
-        }
-        }
+int CVillager::ChooseFrame() const {
+    const int s = DirectionSector(HeadingDegrees(dirX, dirY));
+    int hurt;
+    if (HurtFrame(s, &hurt)) return hurt;
+    switch (state) {
+    case kStateGesturing: return SectorRunFrame(TribeFrameBase(kGestureBase, tribe), s, 4, anim);
+    case kStatePunching: return SectorRunFrame(TribeFrameBase(kPunchBase, tribe), s, 2, anim / 2);
+    default: return WalkFrame(kWalkBase, s);
     }
+}
+
+void CVillager::Draw(int rect[4]) {
+    const bool waving = IsWaving();
+    AdvanceAnim(waving);
+    frame = waving ? kWaveBase + 3 * tribe + anim : ChooseFrame();
     CPerson::Draw(rect);
 }
