@@ -10,7 +10,6 @@ constexpr int kSpellFlightTicks = 12;   // the spell flies for this many updates
 constexpr int kSpellLastConvertAge = 17; // last age at which people in reach are taken
 constexpr int kSpellIdleAge = 18;        // one quiet update before the spell ends
 constexpr float kSpellReach = 80.0f;     // conversion radius in pixels
-constexpr int kGlowFirstFrame = 345;     // the glowing column, frames 345-350
 
 // A velocity component from a random draw 0..30, centred on zero and scaled.
 float Scatter(int a, double scale) { return static_cast<float>((a - 15) * scale); }

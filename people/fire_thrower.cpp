@@ -5,11 +5,9 @@
 #include "world/sound_bank.h"
 
 namespace {
-constexpr float kWalkSpeed = 2.0f;
 constexpr float kFireballSpeed = 10.0f;
 
 // Squared reaches, in pixels squared.
-constexpr float kArrivedReach2 = 28.0f;         // close enough to its line-up place
 constexpr float kFightSearchReach2 = 250000;    // 500 px: a fighter looking for someone
 constexpr float kStandAndThrow2 = 25000;        // about 158 px: near enough to stop walking
 constexpr float kRouseReach2 = 500000;          // about 707 px: the target notices
@@ -78,7 +76,7 @@ void CFireThrower::UpdateLiningUp() {
         const float gx = table.x[target], gy = table.y[target];
         const float d2 = DistanceSquared(gx, gy);
         TurnToward(gx, gy);
-        if (d2 > kArrivedReach2) {
+        if (d2 > kArrivedSquared) {
             speed = kWalkSpeed;
         } else {
             // Arrived: it stops where it is, without stepping onto the place or turning to face.

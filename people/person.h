@@ -35,6 +35,10 @@ enum PersonSubState {
 // Person kind numbers used by CreatePerson.
 enum PersonKind { kKindVillager = 0, kKindShaman = 1, kKindFireThrower = 2 };
 
+// Walking pace of every kind, in pixels per tick.
+constexpr float kWalkSpeed = 2.0f;
+// A walker within about 5.3 pixels of its goal (squared: 28) has arrived.
+constexpr float kArrivedSquared = 28.0f;
 // A raid leader takes at most this many waiting people of its kind along.
 constexpr int kMaxRecruits = 15;
 // Raids and the battle look for enemies within 2048 pixels: anywhere on the screen.

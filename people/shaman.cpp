@@ -5,7 +5,6 @@
 #include "world/sound_bank.h"
 
 namespace {
-constexpr float kWalkSpeed = 2.0f;          // pixels per tick while walking
 constexpr float kApproachTurn = 0.314159f;  // radians per tick toward a target
 constexpr float kStationTurn = 0.15f;       // radians per tick on the way to the station
 constexpr float kFacingTurn = 0.05f;        // radians per tick facing the middle

@@ -9,7 +9,6 @@ constexpr float kGoalTurnStep = 0.314159f;      // 18 degrees per tick toward a 
 constexpr float kEdgeTurnRate = 0.2f;           // turning away from a screen edge
 constexpr float kRandomTurnRate = 0.1f;         // a wanderer's idle change of course
 constexpr float kEdgeMargin = 30;               // wanderers turn back this close to an edge
-constexpr float kArrivedSquared = 28;           // a goal within about 5.3 pixels is reached
 constexpr float kSlowApproachSquared = 56;      // a walker slows down within 7.5 pixels
 constexpr float kReachSquared = 196;            // fists reach 14 pixels
 constexpr float kNoticeSquared = 125000;        // an enemy notices an attacker within about 353 pixels
@@ -49,11 +48,8 @@ void CVillager::Update() {
 }
 
 void CVillager::UpdateWandering() {
-    vx = 2 * dirX;
-    vy = 2 * dirY;
-    speed = 2;
-    x += vx;
-    y += vy;
+    speed = kWalkSpeed;
+    Move();
 
     // Near an edge and heading out: turn back, toward the side already drifted to.
     const float W = static_cast<float>(view->width), H = static_cast<float>(view->height);
@@ -149,7 +145,7 @@ void CVillager::UpdateLiningUp() {
         speed = 0;
         timer = 100;
     } else {
-        speed = 2;
+        speed = kWalkSpeed;
     }
     Move();
 }
@@ -184,7 +180,7 @@ void CVillager::UpdateFighting() {
     const float d2 = DistanceSquared(t->x, t->y);
     TurnToward(t->x, t->y);
     if (d2 > kReachSquared) {
-        speed = 2;
+        speed = kWalkSpeed;
         timer = 0;
         if (d2 < kNoticeSquared) RouseTarget(*t);
     } else if (Rand15() > 16384) {
@@ -234,7 +230,7 @@ void CVillager::UpdateWalkingPath() {
             if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = 1;
         }
     } else {
-        speed = d2 <= kSlowApproachSquared ? 1.0f : 2.0f;
+        speed = d2 <= kSlowApproachSquared ? 1.0f : kWalkSpeed;
     }
     Move();
 }
