@@ -2,13 +2,23 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-sanitize bench install clean
+# In CI (CI=true) compiler warnings are errors.
+ifeq ($(CI),true)
+WERROR := ON
+else
+WERROR := OFF
+endif
+
+# The generators' output is left as they write it.
+GENERATED := world/sprite_frames.cpp world/finale_path.h
+
+.PHONY: deps build run test test-sanitize bench install clean format
 
 deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Builds and runs the saver in a window (Escape or q closes it).
@@ -21,7 +31,8 @@ test: build
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_BENCH=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_BENCH=OFF \
+		-DVANDREL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j$(JOBS) --target vandrel_tests
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
@@ -29,6 +40,10 @@ test-sanitize: deps
 bench: build
 	./$(BUILD)/bench/vandrel_bench
 	./$(BUILD)/bench/vandrel_peak_memory 1920 1080 6000
+
+# Formats the C++ sources with .clang-format, in place.
+format:
+	git ls-files '*.cpp' '*.h' | grep -v -x -F $(addprefix -e ,$(GENERATED)) | xargs clang-format -i
 
 install: build
 	cmake --install $(BUILD)
