@@ -8,7 +8,6 @@
 #include "people/fire_thrower.h"
 #include "people/shaman.h"
 #include "people/villager.h"
-#include "platform/sound_device.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -22,82 +21,6 @@ void Face(CPerson* p, double heading) {
 }
 
 double Heading(const CPerson* p) { return HeadingDegrees(p->dirX, p->dirY); }
-
-// Seeds the random source so that the next draws satisfy pred, and leaves it seeded so.
-// Lets a test pick the outcome of a named draw without restating the code's arithmetic.
-void SeedSoThat(const std::function<bool()>& pred) {
-    for (uint32_t seed = 1; seed < 5000000; ++seed) {
-        SeedRandom(seed);
-        if (pred()) {
-            SeedRandom(seed);
-            return;
-        }
-    }
-    FAIL() << "no seed gives the wanted draws";
-}
-
-// Records which sounds the world plays, by matching the played image to the bank.
-class SoundRecorder : public SoundDevice {
-public:
-    explicit SoundRecorder(CWorld* world) : world_(world) {
-        SetSoundDevice(this);
-        world_->LoadSounds(nullptr);
-    }
-    ~SoundRecorder() override { SetSoundDevice(nullptr); }
-
-    // Sounds can be told apart only when every one has its own image.
-    bool Available() const {
-        for (int i = 0; i < kSoundCount; ++i) {
-            if (!world_->soundData[i]) return false;
-            for (int j = 0; j < i; ++j)
-                if (world_->soundData[j] == world_->soundData[i]) return false;
-        }
-        return true;
-    }
-    bool PlayNow(const unsigned char* wave, size_t) override { return Record(wave); }
-    bool PlayIfIdle(const unsigned char* wave, size_t) override { return Record(wave); }
-
-    std::vector<int> played;
-
-private:
-    bool Record(const unsigned char* wave) {
-        for (int i = 0; i < kSoundCount; ++i)
-            if (world_->soundData[i] == wave) played.push_back(i);
-        return true;
-    }
-    CWorld* world_;
-};
-
-// An empty 1024 x 768 scene (unless told otherwise) that people are placed into by slot.
-struct VillagerScene {
-    SceneFixture f;
-    explicit VillagerScene(int w = 1024, int h = 768) : f(w, h, 1) { f.Clear(); }
-
-    CWorld* World() { return f.world.get(); }
-    CPerson* Person(int slot) { return f.Person(slot); }
-    CProjectile* Effect(int slot) { return f.Effect(slot); }
-
-    template <class Kind = CVillager>
-    Kind* Put(int slot, float x, float y, int tribe, int state = kStateIdle) {
-        auto* p = new Kind(x, y, tribe, &f.world->view);
-        p->state = state;
-        p->cycle = 5;  // keeps the one-in-eleven actions quiet unless a test wants them
-        p->timer = 0;
-        f.world->people[slot] = p;
-        return p;
-    }
-
-    // A tribe member standing in its line-up slot.
-    CVillager* PutStanding(int slot, float x, float y, int tribe, int lineUpSlot) {
-        CVillager* p = Put(slot, x, y, tribe, kStateLiningUp);
-        p->subState = 4;
-        p->target = lineUpSlot;
-        World()->lineUp[tribe - 1].flag[lineUpSlot] = 1;
-        return p;
-    }
-
-    int Flag(int tribe, int slot) { return World()->lineUp[tribe - 1].flag[slot]; }
-};
 
 }  // namespace
 
@@ -118,11 +41,11 @@ TEST(VillagerTurning, ZigZagsByOneStepAroundTheGoal) {
     };
     for (const ZigZagCase& c : cases) {
         SCOPED_TRACE(c.start);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(10, 100, 400, 1, kStateLiningUp);
-        s.World()->lineUp[0].x[5] = 1000;
-        s.World()->lineUp[0].y[5] = 400;
-        s.World()->lineUp[0].flag[5] = 1;
+        s.World().lineUp[0].x[5] = 1000;
+        s.World().lineUp[0].y[5] = 400;
+        s.World().lineUp[0].flag[5] = 1;
         p->target = 5;
         Face(p, c.start);
         for (double expected : c.after) {
@@ -138,8 +61,8 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
     const float facings[][2] = {{0, 1}, {1, 0}, {0, -1}, {-0.6f, 0.8f}, {0, 0}};
     for (const auto& d : facings) {
         SCOPED_TRACE(testing::Message() << d[0] << "," << d[1]);
-        VillagerScene s;
-        CWorld* w = s.World();
+        EmptyScene s;
+        CWorld* w = &s.World();
         // A line-up walker on its slot.
         CVillager* p = s.Put(10, 300, 200, 2, kStateLiningUp);
         w->lineUp[1].x[7] = 300;
@@ -191,7 +114,7 @@ TEST(VillagerWandering, TurnsBackFromBeyondEachEdge) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(20, c.x, c.y, 0, kStateWandering);
         p->dirX = c.dirX;
         p->dirY = c.dirY;
@@ -220,7 +143,7 @@ TEST(VillagerWandering, TurnsBackFromBeyondEachEdge) {
 }
 
 TEST(VillagerWandering, UnalignedAlternatesWanderingAndIdling) {
-    VillagerScene s;
+    EmptyScene s;
     CVillager* p = s.Put(0, 500, 400, 0, kStateIdle);
     std::vector<std::pair<int, int>> runs;  // state, length
     for (int tick = 0; tick < 6000; ++tick) {
@@ -266,8 +189,8 @@ TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
     const int thresholds[3] = {12000, 27000, 16384};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
-        s.World()->armageddonState = c.armageddonState;
+        EmptyScene s;
+        s.World().armageddonState = c.armageddonState;
         CVillager* p = s.Put(4, 500, 400, c.tribe);
         p->cycle = c.cycleAfter == 0 ? 10 : c.cycleAfter - 1;
         p->target = 33;
@@ -292,7 +215,7 @@ TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
         }
     }
     // While its timer runs an idler draws nothing.
-    VillagerScene s;
+    EmptyScene s;
     CVillager* p = s.Put(4, 500, 400, 1);
     p->timer = 3;
     const uint32_t before = RandomState();
@@ -309,7 +232,7 @@ TEST(VillagerIdle, GestureEndsBackInTheLineUpOrInAFight) {
     const Case cases[] = {{9, kStateLiningUp, 4, 12}, {0, kStateFighting, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subState);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(4, 500, 400, 2, kStateGesturing);
         p->subState = c.subState;
         p->target = 12;
@@ -340,8 +263,8 @@ TEST(VillagerLineUp, ClaimsTheLowestFreeSlotOrGoesBackToIdle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
-        CWorld* w = s.World();
+        EmptyScene s;
+        CWorld* w = &s.World();
         for (int t = 0; t < 4; ++t)
             for (int i = 0; i < kSlotTableSize; ++i) {
                 w->lineUp[t].x[i] = 900;
@@ -370,8 +293,8 @@ TEST(VillagerLineUp, ClaimsTheLowestFreeSlotOrGoesBackToIdle) {
 }
 
 TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
-    VillagerScene s;
-    CWorld* w = s.World();
+    EmptyScene s;
+    CWorld* w = &s.World();
     w->lineUp[0].x[2] = 503;
     w->lineUp[0].y[2] = 404;  // 5 pixels away: 25 <= 28
     w->lineUp[0].flag[2] = 1;
@@ -389,10 +312,10 @@ TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
 // ---- The line-up enemy search ----
 
 TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
-    VillagerScene s;
-    CWorld* w = s.World();
+    EmptyScene s;
+    CWorld* w = &s.World();
     w->armageddonState = kArmageddonFight;
-    CVillager* p = s.PutStanding(10, 500, 400, 1, 7);
+    CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 7);
     // Passed over: another tribe, a path walker, a Shaman, a dying person, one off the screen.
     s.Put(7, 505, 400, 2);
     s.Put(40, 510, 400, 3)->wounds = -1;
@@ -410,11 +333,11 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
 }
 
 TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
-    VillagerScene s;
-    CWorld* w = s.World();
+    EmptyScene s;
+    CWorld* w = &s.World();
     w->armageddonState = kArmageddonFight;
     // Its line-up slot number is also the slot of a tribe-2 person: that must not matter.
-    CVillager* p = s.PutStanding(10, 500, 400, 1, 30);
+    CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 30);
     s.Put(30, 510, 410, 2);
     s.Put(31, 900, 100, 4);
     s.Put(32, 490, 395, 1);  // own tribe
@@ -432,13 +355,13 @@ TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
 
 namespace {
 // A tribe-1 stander whose next tick tries a raid; tribe 2 is the largest.
-struct RaidScene : VillagerScene {
+struct RaidScene : EmptyScene {
     CVillager* leader;
-    explicit RaidScene(int w = 1024, int h = 768) : VillagerScene(w, h) {
-        leader = PutStanding(0, 100, 100, 1, 3);
+    explicit RaidScene(int w = 1024, int h = 768) : EmptyScene(w, h) {
+        leader = StandInLineUp(Put(0, 100, 100, 1), 3);
         leader->cycle = 10;  // cycle 0 on its next tick
-        World()->tribeCounts[1] = 10;
-        World()->tribeCounts[2] = 20;
+        World().tribeCounts[1] = 10;
+        World().tribeCounts[2] = 20;
     }
 };
 // The stander's first draw (a gesture, not taken off cycle 0) then the raid draw.
@@ -507,14 +430,13 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
     };
     for (const RaidCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.standers << " standers");
-        VillagerScene s;
-        CWorld* w = s.World();
-        SoundRecorder sounds(w);
-        ASSERT_TRUE(sounds.Available());
+        EmptyScene s;
+        CWorld* w = &s.World();
+        SoundRecorder sounds(*w);
         for (int t = 0; t < 5; ++t) w->tribeCounts[t] = c.counts[t];
-        CVillager* leader = s.PutStanding(0, 100, 100, 1, 0);
+        CVillager* leader = s.StandInLineUp(s.Put(0, 100, 100, 1), 0);
         leader->cycle = 10;
-        for (int i = 1; i <= c.standers; ++i) s.PutStanding(i, 100.0f + i, 120, 1, i);
+        for (int i = 1; i <= c.standers; ++i) s.StandInLineUp(s.Put(i, 100.0f + i, 120, 1), i);
         // Not recruited: a fire thrower in the line-up, a villager still walking to its slot.
         CFireThrower* thrower = s.Put<CFireThrower>(60, 200, 200, 1, kStateLiningUp);
         thrower->subState = 4;
@@ -586,8 +508,8 @@ TEST(VillagerFight, FighterSearchRangeInAndOutOfArmageddon) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " in state " << c.armageddonState);
-        VillagerScene s(2000, 768);
-        s.World()->armageddonState = c.armageddonState;
+        EmptyScene s(2000, 768);
+        s.World().armageddonState = c.armageddonState;
         CVillager* p = s.Put(5, 100, 400, 1, kStateFighting);
         p->cycle = 10;
         s.Put(9, 100 + c.distance, 400, 2);
@@ -618,7 +540,7 @@ TEST(VillagerFight, LosesItsEnemyWhenTheSlotNoLongerHoldsOne) {
                           {kOffScreen, 9, kStateFighting}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.change << " raider " << (c.subState == 9));
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(5, 100, 400, 1, kStateFighting);
         p->subState = c.subState;
         p->target = 9;
@@ -640,11 +562,11 @@ TEST(VillagerFight, LosesItsEnemyWhenTheSlotNoLongerHoldsOne) {
 }
 
 TEST(VillagerFight, AttackerIsNoticedAndTheLineUpSlotReleased) {
-    VillagerScene s;
+    EmptyScene s;
     CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
     attacker->target = 9;
     Face(attacker, 90);
-    CVillager* victim = s.PutStanding(9, 300, 400, 2, 12);
+    CVillager* victim = s.StandInLineUp(s.Put(9, 300, 400, 2), 12);
     attacker->Update();
     EXPECT_EQ(attacker->speed, 2);
     EXPECT_GT(attacker->x, 100);
@@ -653,7 +575,7 @@ TEST(VillagerFight, AttackerIsNoticedAndTheLineUpSlotReleased) {
     EXPECT_EQ(s.Flag(2, 12), 0);
 
     // Beyond about 353 pixels nobody notices.
-    CVillager* far = s.PutStanding(10, 500, 400, 2, 13);
+    CVillager* far = s.StandInLineUp(s.Put(10, 500, 400, 2), 13);
     attacker->x = 100;
     attacker->target = 10;
     attacker->Update();
@@ -665,11 +587,11 @@ TEST(VillagerFight, AttackerIsNoticedAndTheLineUpSlotReleased) {
 TEST(VillagerFight, GesturerInTheLineUpGivesUpItsSlotWhenAttacked) {
     // Its target is about to hold the attacker's person slot, so it must not go back
     // to "its" line-up slot afterwards, nor keep the slot it really had.
-    VillagerScene s;
+    EmptyScene s;
     CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
     attacker->target = 9;
     Face(attacker, 90);
-    CVillager* victim = s.PutStanding(9, 300, 400, 2, 12);
+    CVillager* victim = s.StandInLineUp(s.Put(9, 300, 400, 2), 12);
     victim->state = kStateGesturing;
     victim->subState = 9;
     victim->timer = 10;
@@ -692,10 +614,10 @@ TEST(VillagerFight, BlowKnocksBackAndTheSixthWoundKills) {
                           {5, true, kStateDying}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.woundsBefore << " wounds, standing " << c.standing);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
         attacker->target = 9;
-        CVillager* victim = c.standing ? s.PutStanding(9, 110, 400, 2, 12) : s.Put(9, 110, 400, 2, kStateFighting);
+        CVillager* victim = c.standing ? s.StandInLineUp(s.Put(9, 110, 400, 2), 12) : s.Put(9, 110, 400, 2, kStateFighting);
         victim->wounds = c.woundsBefore;
         Face(victim, -90);  // facing the attacker: thrown back to the right
         SeedSoThat([] { return Rand15() > 16384; });
@@ -737,7 +659,7 @@ TEST(VillagerFight, BlowKnocksBackAndTheSixthWoundKills) {
 }
 
 TEST(VillagerFight, DyingThenRisingThenRemoved) {
-    VillagerScene s;
+    EmptyScene s;
     CVillager* p = s.Put(5, 300, 400, 3, kStateDying);
     p->timer = 12;
     p->anim = 0;
@@ -769,10 +691,10 @@ TEST(VillagerFight, DyingThenRisingThenRemoved) {
 
 namespace {
 // Three points with the pen toggled at the first and the last, then the exit.
-struct PathScene : VillagerScene {
+struct PathScene : EmptyScene {
     CVillager* walker;
     PathScene() {
-        CWorld* w = World();
+        CWorld* w = &World();
         const float px[] = {100, 160, 220, 1044};
         const float py[] = {300, 320, 300, 300};
         const int flags[] = {1, 0, 1, 0};
@@ -795,7 +717,7 @@ struct PathScene : VillagerScene {
 
 TEST(VillagerPath, PenTogglesAtMarkedPointsAndTheWalkerLeavesOffScreen) {
     PathScene s;
-    CWorld* w = s.World();
+    CWorld* w = &s.World();
     std::vector<std::pair<int, int>> penAt;  // point reached, pen after it
     int lastTarget = 0;
     for (int tick = 0; tick < 2000 && !s.walker->dead; ++tick) {
@@ -824,8 +746,8 @@ TEST(VillagerPath, HaltsSevenTicksInFiftyOneExceptWhileRestoring) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tick51 " << c.tick51 << " state " << c.armageddonState);
         PathScene s;
-        s.World()->tick51 = c.tick51;
-        s.World()->armageddonState = c.armageddonState;
+        s.World().tick51 = c.tick51;
+        s.World().armageddonState = c.armageddonState;
         s.walker->Update();
         EXPECT_EQ(s.walker->x != 40, c.moves);
     }
@@ -846,7 +768,7 @@ TEST(VillagerPath, WalkEndsAtTheGoalItStandsOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.armageddonState << " " << c.target);
         PathScene s;
-        CWorld* w = s.World();
+        CWorld* w = &s.World();
         w->armageddonState = c.armageddonState;
         s.walker->target = c.target;
         s.walker->x = w->path.x[c.target] + 2;
@@ -868,10 +790,9 @@ TEST(VillagerPath, WalkEndsAtTheGoalItStandsOn) {
 // ---- Conversion ----
 
 TEST(VillagerJoinTribe, SwirlAndThirtySparksInTheTribesColour) {
-    VillagerScene s;
-    CWorld* w = s.World();
-    SoundRecorder sounds(w);
-    ASSERT_TRUE(sounds.Available());
+    EmptyScene s;
+    CWorld* w = &s.World();
+    SoundRecorder sounds(*w);
     CVillager* p = s.Put(12, 400, 300, 0, kStateWandering);
     p->target = 77;
     p->speed = 2;
@@ -948,8 +869,8 @@ TEST(VillagerFrames, FrameForStateSectorAndStep) {
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
-        s.World()->tick51 = 20;
+        EmptyScene s;
+        s.World().tick51 = 20;
         CVillager* p = s.Put(3, 500, 400, c.tribe, c.state);
         p->subState = c.subState;
         Face(p, c.heading);
@@ -983,9 +904,9 @@ TEST(VillagerFrames, AnimationSequences) {
     };
     for (const Sequence& q : sequences) {
         SCOPED_TRACE(q.name);
-        VillagerScene s;
-        s.World()->armageddonState = q.armageddonState;
-        s.World()->tick51 = q.tick51;
+        EmptyScene s;
+        s.World().armageddonState = q.armageddonState;
+        s.World().tick51 = q.tick51;
         CVillager* p = s.Put(3, 500, 400, q.tribe, q.state);
         p->subState = q.subState;
         Face(p, q.heading);
@@ -1006,9 +927,9 @@ TEST(VillagerFrames, AnimationSequences) {
 // ---- A villager-only scene over many ticks ----
 
 TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
-    VillagerScene s;
-    CWorld* w = s.World();
-    s.f.settings.darkenAmount = 0;
+    EmptyScene s;
+    CWorld* w = &s.World();
+    s.settings.darkenAmount = 0;
     for (int i = 0; i < 120; ++i) {
         const float x = RandomFloat(1000) + 12, y = RandomFloat(740) + 14;
         CVillager* p = s.Put(i, x, y, 0);
