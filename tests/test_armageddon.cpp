@@ -57,7 +57,7 @@ TEST(Armageddon, TriggerAssignsTribesAndStates) {
             EXPECT_EQ(p->state, kStateHeld) << i;
         } else {
             EXPECT_EQ(p->state, kStateLiningUp) << i;
-            EXPECT_EQ(p->subState, 4);
+            EXPECT_EQ(p->subState, kSubStateInPlace);
         }
     }
 }

@@ -142,7 +142,7 @@ TEST(FireThrowerAim, ThrowFreesThePlaceAndTheFireballLeavesOnTheFourthTick) {
     EXPECT_EQ(fireballs[0]->vy, 10.0f);
     EXPECT_EQ(fireballs[0]->param, 3);
     EXPECT_EQ(fireballs[0]->target, s.SlotOf(enemy));
-    EXPECT_EQ(recorder.played, std::vector<int>{10});
+    EXPECT_EQ(recorder.played, std::vector<int>{kSoundFireCast});
 
     const int recover = p->timer;
     for (int tick = 0; tick < recover; ++tick) p->Update();
@@ -164,7 +164,7 @@ TEST(FireThrowerAim, StandingOnItsGoalKeepsAFiniteFacing) {
         p->subState = 0;
         p->Update();
         EXPECT_TRUE(std::isfinite(p->dirX) && std::isfinite(p->dirY));
-        EXPECT_EQ(p->subState, 4);  // arrived
+        EXPECT_EQ(p->subState, kSubStateInPlace);  // arrived
         EXPECT_EQ(p->x, 200.0f);
     }
 }
@@ -265,13 +265,13 @@ TEST(FireThrowerSearch, RaidSearchTossesCoinsInNormalPlay) {
         EXPECT_EQ(DrawsBetween(before, RandomState()), static_cast<int>(draws.size()) + (c.chosen < 0 ? 0 : 1));
         if (c.chosen < 0) {
             EXPECT_EQ(p->state, kStateLiningUp);
-            EXPECT_EQ(p->subState, 4);
+            EXPECT_EQ(p->subState, kSubStateInPlace);
             EXPECT_EQ(p->target, 2);
             EXPECT_EQ(p->timer, 30);
             EXPECT_EQ(s.World().lineUp[0].flag[2], 1);
         } else {
             EXPECT_EQ(p->state, kStateFighting);
-            EXPECT_EQ(p->subState, 9);
+            EXPECT_EQ(p->subState, kSubStateRaiding);
             EXPECT_EQ(p->target, s.SlotOf(enemies[c.chosen]));
             EXPECT_EQ(s.World().lineUp[0].flag[2], 0);
         }
@@ -319,7 +319,7 @@ TEST(FireThrowerSearch, RaidNeedsTheDrawTimerCycleAndNormalPlay) {
         const char* name;
         int cycle, timer, armageddon;
     };
-    const Gate gates[] = {{"cycle not 0", 4, 0, 0}, {"timer running", 0, 5, 0}, {"line-up phase", 0, 0, 1}};
+    const Gate gates[] = {{"cycle not 0", 4, 0, 0}, {"timer running", 0, 5, 0}, {"line-up phase", 0, 0, kArmageddonLineUp}};
     for (const Gate& g : gates) {
         SCOPED_TRACE(g.name);
         EmptyScene s;
@@ -352,7 +352,7 @@ TEST(FireThrowerSearch, FighterLooksWithin500PixelsInNormalPlay) {
         {"480 px, toss wins", 480, 0, true, 0, 1},
         {"480 px, toss lost", 480, 0, false, 0, 0},
         {"520 px", 520, 0, true, 0, 0},
-        {"520 px in Armageddon", 520, 1, false, 0, 1},
+        {"520 px in Armageddon", 520, kArmageddonLineUp, false, 0, 1},
         {"not a cycle-0 tick", 480, 0, true, 3, -1},
     };
     for (const FightSearchCase& c : cases) {
@@ -403,7 +403,7 @@ TEST(FireThrowerSearch, LostTargetEndsThePursuitExceptForARaider) {
             p->Update();
             EXPECT_EQ(p->target, -1);
             EXPECT_EQ(p->timer, 1);
-            EXPECT_EQ(p->state, subState == 9 ? kStateFighting : kStateIdle);
+            EXPECT_EQ(p->state, subState == kSubStateRaiding ? kStateFighting : kStateIdle);
             EXPECT_EQ(p->x, 100.0f);
         }
 }
@@ -431,7 +431,7 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
         walking->target = 41;
         CPerson* placeless = s.AddStill(kKindFireThrower, 60, 120, 1);
         placeless->state = kStateLiningUp;
-        placeless->subState = 4;
+        placeless->subState = kSubStateInPlace;
         placeless->target = -1;
         std::vector<CPerson*> waiting;
         for (int i = 0; i < c.waiting; ++i) {
@@ -448,7 +448,7 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
         leader->Update();
 
         ASSERT_EQ(leader->state, kStateFighting);
-        EXPECT_EQ(leader->subState, 9);
+        EXPECT_EQ(leader->subState, kSubStateRaiding);
         EXPECT_EQ(enemySlots.count(leader->target), 1u);
         EXPECT_EQ(s.World().lineUp[0].flag[0], 0);
         int recruited = 0;
@@ -458,7 +458,7 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
             EXPECT_EQ(q->state, shouldJoin ? kStateFighting : kStateLiningUp) << "waiting " << i;
             EXPECT_EQ(s.World().lineUp[0].flag[1 + i], shouldJoin ? 0 : 1) << "waiting " << i;
             if (shouldJoin) {
-                EXPECT_EQ(q->subState, 9);
+                EXPECT_EQ(q->subState, kSubStateRaiding);
                 EXPECT_EQ(enemySlots.count(q->target), 1u);
             }
             recruited += q->state == kStateFighting;
@@ -508,9 +508,9 @@ TEST(FireThrowerRaid, WarCryByRecruitCount) {
         const std::vector<int> sounds = recorder.played;
         ASSERT_EQ(sounds.size(), 1u);
         if (c.recruits >= 14)
-            EXPECT_EQ(sounds[0], 6);
+            EXPECT_EQ(sounds[0], kSoundAttack99);
         else
-            EXPECT_TRUE(sounds[0] >= 3 && sounds[0] <= 5) << sounds[0];
+            EXPECT_TRUE(sounds[0] >= kSoundAttack3A && sounds[0] <= kSoundAttack3C) << sounds[0];
     }
 }
 
@@ -532,7 +532,7 @@ TEST(FireThrowerLineUp, ClaimsTheFirstFreePlaceAndArrivesWithoutSnapping) {
         p->Update();
         ++ticks;
     }
-    EXPECT_EQ(p->subState, 4);
+    EXPECT_EQ(p->subState, kSubStateInPlace);
     EXPECT_EQ(p->speed, 0.0f);
     EXPECT_EQ(p->timer, 100);
     const float dx = p->x - 300, dy = p->y - 340;
@@ -579,7 +579,7 @@ TEST(FireThrowerLineUp, ARousedGesturerGivesUpItsPlace) {
     CPerson* gesturer = s.AddStill(kKindVillager, 400, 100, 2);
     s.StandInLineUp(gesturer, 12);
     gesturer->state = kStateGesturing;
-    gesturer->subState = 9;
+    gesturer->subState = kSubStateKeepsSlot;
     gesturer->timer = 10;
     attacker->target = s.SlotOf(gesturer);
     SeedForDraws({AtMost(30000)});
@@ -605,8 +605,8 @@ TEST(FireThrowerIdle, ChoosesLineUpOrFightByTwoDraws) {
         {"goes to line up", {Above(12000), Above(16384)}, 0, 0, kStateLiningUp},
         {"goes to fight", {Above(12000), AtMost(16384)}, 0, 0, kStateFighting},
         {"timer running: no draw", {}, 0, 3, kStateIdle},
-        {"Armageddon fight: at once", {AtMost(12000)}, 2, 0, kStateFighting},
-        {"Armageddon fight: never lines up", {Above(12000), Above(16384)}, 2, 0, kStateFighting},
+        {"Armageddon fight: at once", {AtMost(12000)}, kArmageddonFight, 0, kStateFighting},
+        {"Armageddon fight: never lines up", {Above(12000), Above(16384)}, kArmageddonFight, 0, kStateFighting},
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -790,5 +790,5 @@ TEST(FireThrowerJoinTribe, BurstOfSparksAndASwirlCarryingTheOldTarget) {
     const int b = RandomInt(30) - 15;
     EXPECT_EQ(sparks[0]->x, 300.0f + a);
     EXPECT_EQ(sparks[0]->y, 300.0f + b);
-    EXPECT_EQ(recorder.played, std::vector<int>{8});
+    EXPECT_EQ(recorder.played, std::vector<int>{kSoundConvert});
 }

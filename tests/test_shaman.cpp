@@ -416,7 +416,7 @@ TEST(ShamanSpell, ConversionSoundFollowsTheSpell) {
         // The sound's draw is the only one, taken after the spell was created.
         ASSERT_EQ(DrawsBetween(before, RandomState()), 1);
         SeedRandom(before);
-        const int expected = Rand15() > 20000 ? 7 : 9;
+        const int expected = Rand15() > 20000 ? kSoundConvertSpell : kSoundConvert2;
         if (bankPlays) {
             ASSERT_EQ(rec.played, std::vector<int>{expected});
             EXPECT_EQ(rec.effectsPresent[0], s.EffectCount());  // the spell was already there
@@ -685,7 +685,7 @@ TEST(ShamanArmageddon, DuelSpellValues) {
             EXPECT_EQ(bolts[0]->param, 1);
             EXPECT_EQ(bolts[0]->target, victim);
             if (bankPlays) {
-                EXPECT_EQ(rec.played, std::vector<int>{26});
+                EXPECT_EQ(rec.played, std::vector<int>{kSoundLightning});
                 EXPECT_EQ(rec.effectsPresent, std::vector<int>{0});  // played before the bolt
             }
         } else {
@@ -699,7 +699,7 @@ TEST(ShamanArmageddon, DuelSpellValues) {
             EXPECT_EQ(balls[0]->param, 1);
             EXPECT_EQ(balls[0]->target, victim);
             if (bankPlays) {
-                EXPECT_EQ(rec.played, std::vector<int>{10});
+                EXPECT_EQ(rec.played, std::vector<int>{kSoundFireCast});
                 EXPECT_EQ(rec.effectsPresent, std::vector<int>{0});  // played before the fireball
             }
         }

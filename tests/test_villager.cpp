@@ -73,7 +73,7 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
         p->dirY = d[1];
         p->Update();
         EXPECT_TRUE(std::isfinite(p->dirX) && std::isfinite(p->dirY));
-        EXPECT_EQ(p->subState, 4);
+        EXPECT_EQ(p->subState, kSubStateInPlace);
         EXPECT_FLOAT_EQ(p->x, 300);
         // A path walker on its path point.
         CVillager* q = s.Put(11, 500, 300, 2, kStateWalkingPath);
@@ -182,7 +182,7 @@ TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
         {"a gesture draw off cycle 0 still costs its draw", 1, 5, 0, {true, true, true}, kStateLiningUp, 3},
         {"lines up", 1, 0, 0, {true, false, true}, kStateLiningUp, 3},
         {"fights", 1, 0, 0, {true, false, false}, kStateFighting, 3},
-        {"in the battle the line-up draw is made but it fights", 1, 5, 2, {true, false, true}, kStateFighting, 3},
+        {"in the battle the line-up draw is made but it fights", 1, 5, kArmageddonFight, {true, false, true}, kStateFighting, 3},
         {"stays idle on a low first draw", 1, 0, 0, {false}, kStateIdle, 1},
         {"unaligned: wanders off", 0, 0, 0, {true}, kStateWandering, 2},
     };
@@ -229,7 +229,7 @@ TEST(VillagerIdle, GestureEndsBackInTheLineUpOrInAFight) {
         int subState;
         int state, subStateAfter, targetAfter;
     };
-    const Case cases[] = {{9, kStateLiningUp, 4, 12}, {0, kStateFighting, 0, -1}};
+    const Case cases[] = {{kSubStateKeepsSlot, kStateLiningUp, kSubStateInPlace, 12}, {0, kStateFighting, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subState);
         EmptyScene s;
@@ -302,7 +302,7 @@ TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
     p->target = 2;
     p->speed = 2;
     p->Update();
-    EXPECT_EQ(p->subState, 4);
+    EXPECT_EQ(p->subState, kSubStateInPlace);
     EXPECT_EQ(p->speed, 0);
     EXPECT_EQ(p->timer, 100);
     EXPECT_FLOAT_EQ(p->x, 500);
@@ -379,7 +379,7 @@ TEST(VillagerLineUpSearch, RaidWithNobodyOnScreenWaitsThirtyTicks) {
     SeedSoThat(RaidDrawWins);
     s.leader->Update();
     EXPECT_EQ(s.leader->state, kStateLiningUp);
-    EXPECT_EQ(s.leader->subState, 4);
+    EXPECT_EQ(s.leader->subState, kSubStateInPlace);
     EXPECT_EQ(s.leader->timer, 30);
     EXPECT_EQ(s.Flag(1, 3), 1);
 }
@@ -399,7 +399,7 @@ TEST(VillagerLineUpSearch, NormalPlayTakesAnEnemyOnlyOnAWinningDrawWithin2048) {
         s.leader->Update();
         if (c.raids) {
             EXPECT_EQ(s.leader->state, kStateFighting);
-            EXPECT_EQ(s.leader->subState, 9);
+            EXPECT_EQ(s.leader->subState, kSubStateRaiding);
             EXPECT_EQ(s.leader->target, 50);
             EXPECT_EQ(s.Flag(1, 3), 0);
         } else {
@@ -439,7 +439,7 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         for (int i = 1; i <= c.standers; ++i) s.StandInLineUp(s.Put(i, 100.0f + i, 120, 1), i);
         // Not recruited: a fire thrower in the line-up, a villager still walking to its slot.
         CFireThrower* thrower = s.Put<CFireThrower>(60, 200, 200, 1, kStateLiningUp);
-        thrower->subState = 4;
+        thrower->subState = kSubStateInPlace;
         thrower->target = 60;
         w->lineUp[0].flag[60] = 1;
         CVillager* walking = s.Put(61, 220, 200, 1, kStateLiningUp);
@@ -454,7 +454,7 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         leader->Update();
 
         ASSERT_EQ(leader->state, kStateFighting);
-        EXPECT_EQ(leader->subState, 9);
+        EXPECT_EQ(leader->subState, kSubStateRaiding);
         ASSERT_NE(s.Person(leader->target), nullptr);
         EXPECT_EQ(s.Person(leader->target)->tribe, c.raidedTribe);
         EXPECT_EQ(s.Flag(1, 0), 0);
@@ -463,7 +463,7 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
             CPerson* q = s.Person(i);
             if (i <= c.expectedRecruits) {
                 EXPECT_EQ(q->state, kStateFighting) << i;
-                EXPECT_EQ(q->subState, 9) << i;
+                EXPECT_EQ(q->subState, kSubStateRaiding) << i;
                 ASSERT_NE(s.Person(q->target), nullptr);
                 EXPECT_EQ(s.Person(q->target)->tribe, c.raidedTribe) << i;
                 EXPECT_EQ(s.Flag(1, i), 0) << i;
@@ -483,10 +483,10 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         // The war cry.
         ASSERT_EQ(sounds.played.size(), 1u);
         if (c.greatWarCry) {
-            EXPECT_EQ(sounds.played[0], 6);
+            EXPECT_EQ(sounds.played[0], kSoundAttack99);
         } else {
-            EXPECT_GE(sounds.played[0], 3);
-            EXPECT_LE(sounds.played[0], 5);
+            EXPECT_GE(sounds.played[0], kSoundAttack3A);
+            EXPECT_LE(sounds.played[0], kSoundAttack3C);
         }
     }
 }
@@ -501,10 +501,10 @@ TEST(VillagerFight, FighterSearchRangeInAndOutOfArmageddon) {
         bool finds;
     };
     const Case cases[] = {
-        {260, 0, true, false},  // too far in normal play whatever the draw
-        {200, 0, true, true},
-        {200, 0, false, false},
-        {900, 2, false, true},  // in Armageddon the nearest is taken however far
+        {260, kArmageddonOff, true, false},  // too far in normal play whatever the draw
+        {200, kArmageddonOff, true, true},
+        {200, kArmageddonOff, false, false},
+        {900, kArmageddonFight, false, true},  // in Armageddon the nearest is taken however far
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " in state " << c.armageddonState);
@@ -536,10 +536,10 @@ TEST(VillagerFight, LosesItsEnemyWhenTheSlotNoLongerHoldsOne) {
         int expectedState;
     };
     const Case cases[] = {{kEmpty, 0, kStateIdle},   {kShaman, 0, kStateIdle},   {kDying, 0, kStateIdle},
-                          {kRising, 0, kStateIdle},  {kOffScreen, 0, kStateIdle}, {kEmpty, 9, kStateFighting},
-                          {kOffScreen, 9, kStateFighting}};
+                          {kRising, 0, kStateIdle},  {kOffScreen, 0, kStateIdle}, {kEmpty, kSubStateRaiding, kStateFighting},
+                          {kOffScreen, kSubStateRaiding, kStateFighting}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.change << " raider " << (c.subState == 9));
+        SCOPED_TRACE(testing::Message() << c.change << " raider " << (c.subState == kSubStateRaiding));
         EmptyScene s;
         CVillager* p = s.Put(5, 100, 400, 1, kStateFighting);
         p->subState = c.subState;
@@ -593,7 +593,7 @@ TEST(VillagerFight, GesturerInTheLineUpGivesUpItsSlotWhenAttacked) {
     Face(attacker, 90);
     CVillager* victim = s.StandInLineUp(s.Put(9, 300, 400, 2), 12);
     victim->state = kStateGesturing;
-    victim->subState = 9;
+    victim->subState = kSubStateKeepsSlot;
     victim->timer = 10;
     attacker->Update();
     EXPECT_EQ(victim->state, kStateGesturing);
@@ -730,7 +730,7 @@ TEST(VillagerPath, PenTogglesAtMarkedPointsAndTheWalkerLeavesOffScreen) {
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {2, 0}};
     EXPECT_EQ(penAt, expected);
     EXPECT_EQ(s.walker->dead, 1);
-    EXPECT_EQ(s.walker->subState, 4);
+    EXPECT_EQ(s.walker->subState, kSubStateFinished);
     EXPECT_EQ(w->pathFinished, 1);
     EXPECT_FLOAT_EQ(s.walker->x, 1044);
     EXPECT_FLOAT_EQ(s.walker->dirY, 1);
@@ -742,7 +742,9 @@ TEST(VillagerPath, HaltsSevenTicksInFiftyOneExceptWhileRestoring) {
         int armageddonState;
         bool moves;
     };
-    const Case cases[] = {{0, 3, false}, {6, 3, false}, {7, 3, true}, {50, 3, true}, {3, 4, true}, {3, 5, false}};
+    const Case cases[] = {{0, kArmageddonFinale, false},  {6, kArmageddonFinale, false},
+                          {7, kArmageddonFinale, true},   {50, kArmageddonFinale, true},
+                          {3, kArmageddonRestore, true},  {3, kArmageddonClosing, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tick51 " << c.tick51 << " state " << c.armageddonState);
         PathScene s;
@@ -761,9 +763,9 @@ TEST(VillagerPath, WalkEndsAtTheGoalItStandsOn) {
         bool removed;
     };
     const Case cases[] = {
-        {3, 3, 1044, true},   // the exit point, off the screen
-        {4, 1, 160, false},   // restoring: the walk ends at whatever point it reaches
-        {4, 3, 1044, false},  // off the screen, but only state 3 removes it
+        {kArmageddonFinale, 3, 1044, true},    // the exit point, off the screen
+        {kArmageddonRestore, 1, 160, false},   // restoring: the walk ends at whatever point it reaches
+        {kArmageddonRestore, 3, 1044, false},  // off the screen, but only the finale removes it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.armageddonState << " " << c.target);
@@ -774,7 +776,7 @@ TEST(VillagerPath, WalkEndsAtTheGoalItStandsOn) {
         s.walker->x = w->path.x[c.target] + 2;
         s.walker->y = w->path.y[c.target] - 1;
         s.walker->Update();
-        EXPECT_EQ(s.walker->subState, 4);
+        EXPECT_EQ(s.walker->subState, kSubStateFinished);
         EXPECT_FLOAT_EQ(s.walker->x, c.x);
         EXPECT_EQ(w->pathFinished, 1);
         EXPECT_EQ(s.walker->dead, c.removed ? 1 : 0);
@@ -824,7 +826,7 @@ TEST(VillagerJoinTribe, SwirlAndThirtySparksInTheTribesColour) {
     }
     EXPECT_EQ(swirls, 1);
     EXPECT_EQ(sparks, 30);
-    EXPECT_EQ(sounds.played, std::vector<int>{8});
+    EXPECT_EQ(sounds.played, std::vector<int>{kSoundConvert});
 }
 
 // ---- Sprite frames ----
@@ -898,8 +900,8 @@ TEST(VillagerFrames, AnimationSequences) {
         {"tribe 2 walking down", 2, kStateWandering, 0, 0, 2, 0, 20, {80, 81, 81, 82, 82, 83, 83, 80, 80}},
         {"tribe 2 walking left", 2, kStateWandering, 0, -90, 2, 0, 20, {107, 106, 106, 105, 105, 104, 104, 107}},
         {"tribe 1 punch down", 1, kStatePunching, 0, 0, 0, 0, 20, {655, 656, 656, 657, 655}},
-        {"tribe 4 walker halted in the finale", 4, kStateWalkingPath, 0, 0, 0, 3, 4, {1158, 1159, 1159, 1160, 1160, 1158}},
-        {"tribe 4 walker halted while restoring", 4, kStateWalkingPath, 0, 0, 0, 4, 4, {192, 192, 192}},
+        {"tribe 4 walker halted in the finale", 4, kStateWalkingPath, 0, 0, 0, kArmageddonFinale, 4, {1158, 1159, 1159, 1160, 1160, 1158}},
+        {"tribe 4 walker halted while restoring", 4, kStateWalkingPath, 0, 0, 0, kArmageddonRestore, 4, {192, 192, 192}},
         {"standing still keeps its step", 1, kStateIdle, 0, 0, 0, 0, 20, {72, 72, 72}},
     };
     for (const Sequence& q : sequences) {
@@ -955,8 +957,8 @@ TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
             if (!p) continue;
             ASSERT_TRUE(std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->dirX) && std::isfinite(p->dirY));
             ASSERT_LT(p->frame, w->frameCount);
-            raiders += p->state == kStateFighting && p->subState == 9;
-            const bool holds = p->state == kStateLiningUp || (p->state == kStateGesturing && p->subState == 9);
+            raiders += p->state == kStateFighting && p->subState == kSubStateRaiding;
+            const bool holds = p->state == kStateLiningUp || (p->state == kStateGesturing && p->subState == kSubStateKeepsSlot);
             if (holds && p->target >= 0) {
                 ASSERT_GE(p->tribe, 1);
                 ASSERT_LE(p->tribe, 4);
