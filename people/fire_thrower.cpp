@@ -53,37 +53,13 @@ void CFireThrower::UpdateIdle() {
 }
 
 void CFireThrower::UpdateLiningUp() {
-    CWorld* w = World();
-    if (target == -1) {
-        if (!IsTribe(tribe)) {
-            // No line-up of its own: it passes on to idle below, in this same tick.
-            state = kStateWandering;
-            subState = 0;
-            timer = 0;
-        } else {
-            ClaimLineUpSlot();
-        }
-    }
-
-    if (subState == kSubStateInPlace) {
+    const LineUpCourse course = ChooseLineUpCourse();
+    if (course == kLineUpStand) {
         UpdateWaiting();
-    } else if (!LineUpFlag(w, tribe, target)) {
-        // No place to walk to (the table is full, or there is no tribe table).
-        state = kStateIdle;
-        subState = 0;
-    } else {
-        const SlotTable& table = w->lineUp[tribe - 1];
-        const float gx = table.x[target], gy = table.y[target];
-        const float d2 = DistanceSquared(gx, gy);
+    } else if (course == kLineUpWalk) {
+        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
         TurnToward(gx, gy);
-        if (d2 > kArrivedSquared) {
-            speed = kWalkSpeed;
-        } else {
-            // Arrived: it stops where it is, without stepping onto the place or turning to face.
-            subState = kSubStateInPlace;
-            speed = 0;
-            timer = 100;
-        }
+        ArriveOrWalk(DistanceSquared(gx, gy));
     }
     Move();
 }

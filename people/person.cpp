@@ -296,6 +296,35 @@ void LeaveLineUp(CWorld* world, CPerson& p) {
 
 // ---- Shared by villagers and fire throwers ----
 
+CPerson::LineUpCourse CPerson::ChooseLineUpCourse() {
+    if (target == -1) {
+        if (!IsTribe(tribe)) {
+            state = kStateIdle;
+            subState = 0;
+            timer = 0;
+        } else {
+            ClaimLineUpSlot();
+        }
+    }
+    if (subState == kSubStateInPlace) return kLineUpStand;
+    if (!LineUpFlag(World(), tribe, target)) {
+        state = kStateIdle;
+        subState = 0;
+        return kLineUpGiveUp;
+    }
+    return kLineUpWalk;
+}
+
+void CPerson::ArriveOrWalk(float d2) {
+    if (d2 <= kArrivedSquared) {
+        subState = kSubStateInPlace;
+        speed = 0;
+        timer = 100;
+    } else {
+        speed = kWalkSpeed;
+    }
+}
+
 bool CPerson::IdleChoiceDue() {
     speed = 0;
     if (World()->armageddonState == kArmageddonFight) {

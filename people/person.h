@@ -127,6 +127,15 @@ protected:
     // all 200 are taken. The tribe must be 1-4.
     void ClaimLineUpSlot();
 
+    // How a lining-up tick goes: a person without a slot claims one (or, without a tribe,
+    // gives up: idle); one standing in its slot goes on standing; one with no slot to
+    // walk to (the table is full) goes idle; the others walk to their slot.
+    enum LineUpCourse { kLineUpStand, kLineUpWalk, kLineUpGiveUp };
+    LineUpCourse ChooseLineUpCourse();
+    // The walk to the slot, after turning toward it: within reach it stands (a while
+    // before its next raid), else it walks on. It stops where it is, off the exact spot.
+    void ArriveOrWalk(float d2);
+
     // Standing idle: stops, turns to fight once the battle is on, and says whether it is
     // time to choose what next (the timer has run out and the draw is above 12000).
     bool IdleChoiceDue();

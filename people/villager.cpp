@@ -115,37 +115,15 @@ void CVillager::UpdateGesturing() {
 }
 
 void CVillager::UpdateLiningUp() {
-    CWorld* w = World();
-    if (target == -1) {
-        if (!IsTribe(tribe)) {
-            state = kStateIdle;
-            subState = 0;
-            timer = 0;
-            Move();
-            return;
-        }
-        ClaimLineUpSlot();
-    }
-    if (subState == kSubStateInPlace) {
+    const LineUpCourse course = ChooseLineUpCourse();
+    if (course == kLineUpStand) {
         StandInLine();
         return;
     }
-    if (target < 0 || target >= kSlotTableSize || !IsTribe(tribe)) {
-        state = kStateIdle;
-        subState = 0;
-        Move();
-        return;
-    }
-    const SlotTable& table = w->lineUp[tribe - 1];
-    const float gx = table.x[target], gy = table.y[target];
-    const float d2 = DistanceSquared(gx, gy);
-    TurnToward(gx, gy);
-    if (d2 <= kArrivedSquared) {
-        subState = kSubStateInPlace;
-        speed = 0;
-        timer = 100;
-    } else {
-        speed = kWalkSpeed;
+    if (course == kLineUpWalk) {
+        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
+        TurnToward(gx, gy);
+        ArriveOrWalk(DistanceSquared(gx, gy));
     }
     Move();
 }

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-#include <cmath>
 
 #include "effects/projectile.h"
 #include "people/person.h"
