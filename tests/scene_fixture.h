@@ -144,6 +144,13 @@ struct EmptyScene : SceneFixture {
     }
 };
 
+// What a person's Draw reads besides its state and facing: speed, animation step, toggle.
+inline void Pose(CPerson* p, float speed, int anim, int toggle) {
+    p->speed = speed;
+    p->anim = anim;
+    p->toggle = toggle;
+}
+
 // Sets a person's counters so that its next Update sees these values.
 inline void SetPhase(CPerson* p, int cycle, int toggle) {
     p->cycle = cycle == 0 ? 10 : cycle - 1;

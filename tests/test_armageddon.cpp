@@ -63,12 +63,11 @@ TEST(Armageddon, TriggerAssignsTribesAndStates) {
 }
 
 TEST(Armageddon, LineUpMoveVisitsSlotsOneTo199) {
-    SceneFixture f(1024, 768);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(1024, 768);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
     for (int i = 0; i < kMaxPeople; ++i) {
-        w.CreatePerson(0, 500, 400, 1 + i % 4);
+        w.CreatePerson(kKindVillager, 500, 400, 1 + i % 4);
         w.people[i]->timer = 1000000;  // keep them from acting on their own
     }
     w.Tick();
@@ -92,9 +91,8 @@ TEST(Armageddon, LineUpMoveVisitsSlotsOneTo199) {
 }
 
 TEST(Armageddon, AllTribesWipedOutRestartsWithFourShamans) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.Tick();
     w.armageddonState = kArmageddonFight;
     w.round11 = 1;  // a finale round, but nobody is left to win it
@@ -116,12 +114,11 @@ TEST(Armageddon, AllTribesWipedOutRestartsWithFourShamans) {
 }
 
 TEST(Armageddon, TribeDownToItsShamanLosesIt) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
-    w.CreatePerson(1, 100, 100, 2);  // tribe 2: the Shaman alone
-    for (int i = 0; i < 3; ++i) w.CreatePerson(0, 300, 300, 1);
-    for (int i = 0; i < 3; ++i) w.CreatePerson(0, 320, 300, 3);
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
+    w.CreatePerson(kKindShaman, 100, 100, 2);  // tribe 2: the Shaman alone
+    for (int i = 0; i < 3; ++i) w.CreatePerson(kKindVillager, 300, 300, 1);
+    for (int i = 0; i < 3; ++i) w.CreatePerson(kKindVillager, 320, 300, 3);
     w.Tick();
     w.armageddonState = kArmageddonFight;
     w.Tick();
@@ -133,14 +130,13 @@ TEST(Armageddon, TribeDownToItsShamanLosesIt) {
 }
 
 TEST(Armageddon, RestartResetsWoundsButNotShamansOrWalkers) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
-    w.CreatePerson(1, 100, 100, 1);
-    w.CreatePerson(0, 200, 200, 1);
-    w.CreatePerson(2, 210, 200, 1);
-    w.CreatePerson(0, 220, 200, 1);
+    w.CreatePerson(kKindShaman, 100, 100, 1);
+    w.CreatePerson(kKindVillager, 200, 200, 1);
+    w.CreatePerson(kKindFireThrower, 210, 200, 1);
+    w.CreatePerson(kKindVillager, 220, 200, 1);
     w.people[0]->wounds = 3;
     w.people[1]->wounds = 1;
     w.people[3]->wounds = -1;  // a path walker
@@ -163,11 +159,10 @@ TEST(Armageddon, RestartResetsWoundsButNotShamansOrWalkers) {
 }
 
 TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
-    SceneFixture f(1024, 768);
-    f.Clear();
-    CWorld& w = *f.world;
-    w.CreatePerson(1, 50, 50, 3);
-    for (int i = 0; i < 5; ++i) w.CreatePerson(0, 400, 300, 3);
+    EmptyScene f(1024, 768);
+    CWorld& w = f.World();
+    w.CreatePerson(kKindShaman, 50, 50, 3);
+    for (int i = 0; i < 5; ++i) w.CreatePerson(kKindVillager, 400, 300, 3);
     f.background.Fill(MakeColour(40, 50, 60));
     w.Tick();
     w.armageddonState = kArmageddonFight;
@@ -195,11 +190,10 @@ TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
 TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
     // The last tribe is down to its Shaman: it still counts as the one tribe left, so
     // the finale runs, but no tribe has more than one member to lend the walkers.
-    SceneFixture f(1024, 768);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(1024, 768);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
-    w.CreatePerson(1, 974, 50, 2);
+    w.CreatePerson(kKindShaman, 974, 50, 2);
     w.Tick();
     w.armageddonState = kArmageddonFight;
     w.round11 = 1;
@@ -219,9 +213,8 @@ TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
 
 TEST(Armageddon, FinaleEndsWhenNobodyWalksThePath) {
     // Walkers that never finish (here: all removed) must not hold the finale open.
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
     w.armageddonState = kArmageddonFinale;
     w.armageddonCounter = 3;

@@ -745,9 +745,7 @@ TEST(FireThrowerFrames, FrameByStateSectorAndStep) {
         CPerson* p = s.AddStill(kKindFireThrower, 200, 200, c.tribe, c.state);
         p->dirX = c.dirX;
         p->dirY = c.dirY;
-        p->speed = c.speed;
-        p->toggle = c.toggle;
-        p->anim = c.anim;
+        Pose(p, c.speed, c.anim, c.toggle);
         int rect[4];
         p->Draw(rect);
         EXPECT_EQ(p->frame, c.frame);

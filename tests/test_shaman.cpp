@@ -823,10 +823,8 @@ TEST(ShamanFrames, FrameForStateSectorAndStep) {
         sh->dirX = static_cast<float>(std::sin(h));
         sh->dirY = static_cast<float>(std::cos(h));
         sh->state = c.state;
-        sh->speed = c.speed;
-        sh->anim = c.anim;
         sh->cycle = c.cycle;
-        sh->toggle = c.toggle;
+        Pose(sh, c.speed, c.anim, c.toggle);
         int rect[4];
         sh->Draw(rect);
         EXPECT_EQ(sh->frame, c.expectedFrame) << "tribe " << c.tribe << " state " << c.state << " heading "

@@ -876,9 +876,7 @@ TEST(VillagerFrames, FrameForStateSectorAndStep) {
         CVillager* p = s.Put(3, 500, 400, c.tribe, c.state);
         p->subState = c.subState;
         Face(p, c.heading);
-        p->speed = c.speed;
-        p->anim = c.anim;
-        p->toggle = c.toggle;
+        Pose(p, c.speed, c.anim, c.toggle);
         int rect[4];
         p->Draw(rect);
         EXPECT_EQ(p->frame, c.expected);
