@@ -65,8 +65,7 @@ void CFireball::Update() {
             if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) continue;
             if (p->tribe <= 0 || p->tribe == param) continue;
             if (!(p->DistanceSquared(x, y) < kFireballReach)) continue;
-            if (p->state == kStateLiningUp && p->target > -1 && p->tribe <= 4 && p->target < kSlotTableSize)
-                w->lineUp[p->tribe - 1].flag[p->target] = 0; // thrown out of its line-up place
+            if (p->state == kStateLiningUp) LeaveLineUp(w, *p);  // thrown out of its line-up place
             p->wounds += 2;
             p->state = kStateKnockedBack;
             p->timer = 3;
