@@ -133,7 +133,7 @@ protected:
     enum LineUpCourse { kLineUpStand, kLineUpWalk, kLineUpGiveUp };
     LineUpCourse ChooseLineUpCourse();
     // The walk to the slot, after turning toward it: within reach it stands (a while
-    // before its next raid), else it walks on. It stops where it is, off the exact spot.
+    // before its next raid), else it walks on. It stops where it is, not on the exact spot.
     void ArriveOrWalk(float d2);
 
     // Standing idle: stops, turns to fight once the battle is on, and says whether it is

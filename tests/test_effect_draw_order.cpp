@@ -3,18 +3,8 @@
 // and looks at what the effect made of them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <set>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "effects/armageddon_effects.h"
-#include "effects/conversion.h"
-#include "effects/fire.h"
-#include "effects/lightning.h"
-#include "platform/debug_log.h"
 #include "scene_fixture.h"
 
 TEST(EffectDrawOrder, TheFirstDrawOfEachPairGoesToXTheSecondToY) {

@@ -1,18 +1,11 @@
 // The fireball, its trail, the ground fire and its flames.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "effects/armageddon_effects.h"
-#include "effects/conversion.h"
 #include "effects/fire.h"
-#include "effects/lightning.h"
-#include "platform/debug_log.h"
 #include "scene_fixture.h"
 
 TEST(FireballTimeline, AHitLeavesNoGroundFireAndAMissLeavesSix) {
