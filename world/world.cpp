@@ -12,15 +12,15 @@
 #include "world/geometry.h"
 
 namespace {
-// Spawn loops stop counting here: the table holds 200 people, so larger targets
-// would only burn random draws, and a stored 2147483647 must not stall start-up.
-constexpr int kMaxSpawnAttempts = 100000;
-
 // Sets every byte of each table to 0.
 template <class... Table>
 void ZeroAll(Table&... tables) {
     (std::memset(&tables, 0, sizeof tables), ...);
 }
+
+// Spawn loops stop counting here: the table holds 200 people, so larger targets
+// would only burn random draws, and a stored 2147483647 must not stall start-up.
+constexpr int kMaxSpawnAttempts = 100000;
 }  // namespace
 
 CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
