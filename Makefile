@@ -2,20 +2,17 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
+.PHONY: deps build run test test-sanitize bench install clean
+
+deps:
+	./scripts/install-deps.sh
+
 # In CI (CI=true) compiler warnings are errors.
 ifeq ($(CI),true)
 WERROR := ON
 else
 WERROR := OFF
 endif
-
-# The generators' output is left as they write it.
-GENERATED := world/sprite_frames.cpp world/finale_path.h
-
-.PHONY: deps build run test test-sanitize bench install clean format
-
-deps:
-	./scripts/install-deps.sh
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_WERROR=$(WERROR)
@@ -41,12 +38,15 @@ bench: build
 	./$(BUILD)/bench/vandrel_bench
 	./$(BUILD)/bench/vandrel_peak_memory 1920 1080 6000
 
-# Formats the C++ sources with .clang-format, in place.
-format:
-	git ls-files '*.cpp' '*.h' | grep -v -x -F $(addprefix -e ,$(GENERATED)) | xargs clang-format -i
-
 install: build
 	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize
+
+# Formats the C++ sources with .clang-format, in place; the generators' output is left
+# as they write it.
+GENERATED := world/sprite_frames.cpp world/finale_path.h
+.PHONY: format
+format:
+	git ls-files '*.cpp' '*.h' | grep -v -x -F $(addprefix -e ,$(GENERATED)) | xargs clang-format -i

@@ -117,7 +117,7 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
     bool sawFinale = false, restored = false;
     for (int t = 0; t < 6000 && !restored; ++t) {
         run.Step();
-        if (w.armageddonState == kArmageddonFinale) {
+        if (w.armageddonState == 3) {
             sawFinale = true;
             if (w.armageddonCounter == 1) {
                 // The word: reddened footprints inside its box at the middle of the screen.
