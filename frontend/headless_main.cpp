@@ -1,8 +1,8 @@
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "frontend/front_ends.h"
+#include "frontend/instance_seed.h"
 #include "people/person.h"
 #include "shell/headless.h"
 
@@ -26,7 +26,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fclose(probe);
     }
 
-    const uint32_t seed = cl.haveSeed ? cl.seed : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
     HeadlessHost host(cl.width, cl.height, seed);
     if (!cl.backdrop.empty()) {
         std::string error;
@@ -40,6 +40,7 @@ int RunHeadless(const CommandLine& cl) {
     }
 
     auto window = std::make_unique<SaverWindow>(&host);
+    window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
         std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", cl.width, cl.height);
