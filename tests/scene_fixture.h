@@ -299,7 +299,7 @@ struct SoundRecorder : SoundDevice {
     // False while the sound bank is silent (sounds off: nothing reaches the device).
     bool BankPlays() {
         world.playingPriority = -1;
-        world.PlaySoundEffect(0);
+        world.PlaySoundEffect(kSoundAttack1A);
         const bool plays = !played.empty();
         played.clear();
         effectsPresent.clear();
