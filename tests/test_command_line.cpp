@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/command_line.h"
 #include "shell/headless.h"
 
