@@ -112,6 +112,16 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
     const int n = c.x1 - c.x0;
     // A copy within one surface may overlap itself: only then is the slow, careful move needed.
     const bool sameSurface = src == dst;
+    if (rop == SRCCOPY && !sameSurface) {
+        // The common case (erasing, presenting) as one tight loop over the rows.
+        uint32_t* d = dst->Row(c.y0) + c.x0;
+        const uint32_t* s = src->Row(c.y0 - y + sy) + (c.x0 - x + sx);
+        const ptrdiff_t dPitch = dst->Height() > 1 ? dst->Row(1) - dst->Row(0) : 0;
+        const ptrdiff_t sPitch = src->Height() > 1 ? src->Row(1) - src->Row(0) : 0;
+        for (int row = c.y0; row < c.y1; ++row, d += dPitch, s += sPitch) CopyRow(d, s, n);
+        if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);
+        return;
+    }
     for (int row = c.y0; row < c.y1; ++row) {
         uint32_t* d = dst->Row(row) + c.x0;
         if (!needsSource) {
@@ -153,9 +163,14 @@ void MaskedBlit(Surface* dst, int x, int y, int w, int h, const Surface* mask, c
     const Clip c = ClipBlock(*dst, x, y, w, h, sheet->Width(), sheet->Height(), sx, sy);
     if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
     const int n = c.x1 - c.x0;
-    for (int row = c.y0; row < c.y1; ++row) {
-        const int srcRow = row - y + sy, srcColumn = c.x0 - x + sx;
-        MaskRow(dst->Row(row) + c.x0, mask->Row(srcRow) + srcColumn, sheet->Row(srcRow) + srcColumn, n);
-    }
+    // Row pointers stepped along rather than recomputed: the row loop stays tight.
+    uint32_t* d = dst->Row(c.y0) + c.x0;
+    const int srcColumn = c.x0 - x + sx;
+    const uint32_t* m = mask->Row(c.y0 - y + sy) + srcColumn;
+    const uint32_t* s = sheet->Row(c.y0 - y + sy) + srcColumn;
+    const ptrdiff_t dPitch = dst->Height() > 1 ? dst->Row(1) - dst->Row(0) : 0;
+    const ptrdiff_t mPitch = mask->Height() > 1 ? mask->Row(1) - mask->Row(0) : 0;
+    const ptrdiff_t sPitch = sheet->Height() > 1 ? sheet->Row(1) - sheet->Row(0) : 0;
+    for (int row = c.y0; row < c.y1; ++row, d += dPitch, m += mPitch, s += sPitch) MaskRow(d, m, s, n);
     if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);
 }
