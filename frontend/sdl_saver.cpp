@@ -33,9 +33,6 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// The window procedure builds no scene when memory runs out; the saver cannot run then.
-const char* const kNoMemory = "vandrel: not enough memory for the scene";
-
 // Longest wait for events. SDL's wait does not end when a signal arrives, so waiting
 // in short slices is what lets SIGTERM end the saver well within one tick.
 constexpr int64_t kMaxWaitMilliseconds = 10;
@@ -103,6 +100,10 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
     } else {
         screen->Resize(width, height);
         screen->Fill(MakeColour(0, 0, 0));
+    }
+    if (screen->Width() != width || screen->Height() != height) {
+        *error = NotEnoughMemoryMessage(width, height);
+        return false;
     }
     if (screen->damage) screen->damage->MarkEverything();
     return true;
@@ -288,7 +289,7 @@ int RunSaverWindow(const CommandLine& cl) {
         presenter.Detach();
         SDL_DestroyWindow(window);
         SDL_Quit();
-        return Fail(kNoMemory);
+        return Fail(NotEnoughMemoryMessage(width, height));
     }
     openSoundIfWanted();
     host.damage.MarkEverything();
@@ -360,7 +361,7 @@ int RunSaverWindow(const CommandLine& cl) {
             }
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
-                status = Fail(kNoMemory);
+                status = Fail(NotEnoughMemoryMessage(width, height));
                 break;
             }
             openSoundIfWanted();

@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <exception>
 
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
@@ -20,15 +21,23 @@ void SurfaceDamage::Add(int left, int top, int right, int bottom) {
 
 Surface::Surface(int w, int h) { Resize(w, h); }
 
-void Surface::Resize(int w, int h) {
+bool Surface::Resize(int w, int h) {
+    width = height = 0;
     if (w < 1 || h < 1) {
-        width = height = 0;
         pixels.clear();
-        return;
+        return true;
+    }
+    try {
+        pixels.assign(static_cast<size_t>(w) * h, 0u);
+    } catch (const std::exception&) {
+        // Out of memory, or more pixels than a vector can hold. The old pixels go too,
+        // so a failed screen-sized surface holds no memory.
+        std::vector<uint32_t>().swap(pixels);
+        return false;
     }
     width = w;
     height = h;
-    pixels.assign(static_cast<size_t>(w) * h, 0u);
+    return true;
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {

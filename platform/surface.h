@@ -43,7 +43,8 @@ public:
     Surface(int width, int height);
 
     // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface.
-    void Resize(int width, int height);
+    // False when memory runs out: the surface is then empty and draws nothing.
+    bool Resize(int width, int height);
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/settings.h"
 #include "platform/surface.h"
@@ -57,6 +58,9 @@ public:
     virtual intptr_t DefScreenSaverProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 };
 
+// What the saver says when memory for a width x height scene cannot be had.
+std::string NotEnoughMemoryMessage(int width, int height);
+
 class SaverWindow {
 public:
     explicit SaverWindow(SaverHost* host);
@@ -65,6 +69,7 @@ public:
     // The window procedure: handles the message, then passes it to DefScreenSaverProc.
     intptr_t ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+    // Null when creation failed for want of memory (the world or a W x H surface).
     CWorld* World() { return world.get(); }
     const Settings& SaverSettings() const { return settings; }
     bool surfacesReady = false; // true from the end of creation on
