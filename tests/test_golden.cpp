@@ -14,7 +14,7 @@
 #include <string>
 
 #include "people/person.h"
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/headless.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "people/person.h"
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/headless.h"
 
 namespace {
