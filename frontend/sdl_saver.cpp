@@ -42,17 +42,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// XSCREENSAVER_WINDOW holds the window id in decimal or 0x hex.
-bool ParseWindowId(const char* text, uint64_t* id) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const bool hex = std::strncmp(text, "0x", 2) == 0 || std::strncmp(text, "0X", 2) == 0;
-    const unsigned long long v = std::strtoull(hex ? text + 2 : text, &end, hex ? 16 : 10);
-    if (*end != '\0' || v == 0 || v > 0xFFFFFFFFull) return false;
-    *id = v;
-    return true;
-}
-
 // The ordinary window: 1024 x 768, or smaller (same shape) when the desktop is small.
 void WindowModeSize(int* w, int* h) {
     *w = 1024;
@@ -89,8 +78,8 @@ struct StartPicture {
     Surface desktop;      // the desktop at its own size, fitted to the window at each start
 };
 
-// Fills the screen surface for a start at width x height. False (with a message) only
-// when the --backdrop picture cannot be read.
+// Fills the screen surface for a start at width x height. False (with a message) when
+// the --backdrop picture cannot be read or there is no memory for the screen.
 bool PaintStartPicture(const StartPicture& picture, int width, int height, Surface* screen, std::string* error) {
     if (!picture.backdrop.empty()) {
         if (!LoadPicture(picture.backdrop, width, height, screen, error)) return false;
@@ -139,168 +128,205 @@ void ReportPresentation(const WindowPresenter& p, int width, int height) {
                  100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.partialChanged / n,
                  p.fullPresents, p.UsesWindowSurface() ? "window surface" : "streaming texture");
 }
-}  // namespace
+// Everything a running saver holds, from the X connection to the scene. Its destructor
+// is the one place that tears the saver down, in order, whichever step failed.
+struct SaverSession {
+    explicit SaverSession(const CommandLine& c) : cl(c), mode(c.mode) {}
+    ~SaverSession();
+    SaverSession(const SaverSession&) = delete;
+    SaverSession& operator=(const SaverSession&) = delete;
 
-int RunSaverWindow(const CommandLine& cl) {
-    const RunMode mode = cl.mode;
-    InstallStopSignals();
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Full screen spans every monitor of the X screen: a window the window manager
-    // leaves alone (it would confine a full-screen window to one monitor).
-    if (mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    const CommandLine& cl;                 // the command line of this run
+    RunMode mode;                          // Window, FullScreen or Embedded
+    X11Desktop x11;                        // our own X connection
+    bool haveX = false;                    // x11 is open
+    bool sdlStarted = false;               // SDL_Init succeeded
+    uint64_t target = 0;                   // the X window drawn into (foreign or ours); 0 without X
+    int width = 0, height = 0;             // the window's size
+    StartPicture picture;                  // where the start picture comes from
+    SDL_Window* window = nullptr;          // the saver's window
+    std::unique_ptr<SdlSaverHost> host;    // the window system for the procedure
+    WindowPresenter presenter;             // copies the screen surface to the window
+    std::unique_ptr<SaverWindow> saver;    // the window procedure and its world
+    std::unique_ptr<SoundDevice> sound;    // the audio output, when the saver plays
+    bool windowLost = false;               // the window vanished under the saver
+};
 
-    X11Desktop x11;
+SaverSession::~SaverSession() {
+    if (saver && saver->World()) saver->ScreenSaverProc(WM_DESTROY, 0, 0);
+    saver.reset();
+    SetSoundDevice(nullptr);
+    sound.reset();
+    presenter.Detach();
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();
+}
+
+std::string HexWindowId(uint64_t id) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(id));
+    return text;
+}
+
+// Connects to X, chooses SDL's video driver, finds the foreign window to draw into
+// (checked before SDL is asked to use it) and starts SDL. False with a message.
+bool FindTargetWindow(SaverSession* s, std::string* error) {
     std::string xError;
-    const bool haveX = x11.Open(&xError);
+    s->haveX = s->x11.Open(&xError);
     // SDL falls back to an invisible off-screen driver when it finds no display, which
     // would run the saver unseen for ever: name the driver unless the user chose one.
     if (!std::getenv("SDL_VIDEODRIVER")) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (haveX) {
+        if (s->haveX) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        } else if (mode != RunMode::Embedded && wayland && *wayland) {
+        } else if (s->mode != RunMode::Embedded && wayland && *wayland) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         } else {
-            return Fail(xError);
+            *error = xError;
+            return false;
         }
     }
 
-    // The foreign window, checked before SDL is asked to use it.
-    uint64_t target = 0;
-    int width = 0, height = 0;
-    if (mode == RunMode::Embedded) {
-        if (!haveX) return Fail(xError);
-        target = cl.windowId;
-        if (target == 0) {
+    if (s->mode == RunMode::Embedded) {
+        if (!s->haveX) {
+            *error = xError;
+            return false;
+        }
+        s->target = s->cl.windowId;
+        if (s->target == 0) {
             const char* env = std::getenv("XSCREENSAVER_WINDOW");
             if (env && *env) {
-                if (!ParseWindowId(env, &target)) return Fail("vandrel: bad XSCREENSAVER_WINDOW '" + std::string(env) + "'");
+                if (!ParseWindowId(env, &s->target)) {
+                    *error = "vandrel: bad XSCREENSAVER_WINDOW '" + std::string(env) + "'";
+                    return false;
+                }
             } else {
-                target = x11.RootWindowId();
+                s->target = s->x11.RootWindowId();
             }
         }
-        InstallX11ErrorHandlers(target);
-        if (!x11.WindowSize(target, &width, &height)) {
-            char id[32];
-            std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(target));
-            return Fail(std::string("vandrel: there is no window ") + id + " on display " + x11.DisplayName());
+        InstallX11ErrorHandlers(s->target);
+        if (!s->x11.WindowSize(s->target, &s->width, &s->height)) {
+            *error = "vandrel: there is no window " + HexWindowId(s->target) + " on display " + s->x11.DisplayName();
+            return false;
         }
-    } else if (haveX) {
+    } else if (s->haveX) {
         InstallX11ErrorHandlers(0);
     }
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return Fail(haveX ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
-                          : xError + " (" + SDL_GetError() + ")");
+        *error = s->haveX ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
+                          : xError + " (" + SDL_GetError() + ")";
+        return false;
     }
-    if (haveX) InstallX11ErrorHandlers(target); // SDL has put its own in place
+    s->sdlStarted = true;
+    if (s->haveX) InstallX11ErrorHandlers(s->target); // SDL has put its own in place
+    return true;
+}
 
-    // The start picture is read before the saver's window is on the screen.
-    StartPicture picture;
-    picture.backdrop = cl.backdrop;
-    if (mode == RunMode::FullScreen) {
-        if (haveX) {
-            x11.ScreenSize(&width, &height);
+// Sizes the saver's own window and reads the start picture, before the window is on the screen.
+void ReadStartPicture(SaverSession* s) {
+    s->picture.backdrop = s->cl.backdrop;
+    if (s->mode == RunMode::FullScreen) {
+        if (s->haveX) {
+            s->x11.ScreenSize(&s->width, &s->height);
         } else {
             SDL_Rect all;
             AllDisplaysBounds(&all);
-            width = all.w;
-            height = all.h;
+            s->width = all.w;
+            s->height = all.h;
         }
-    } else if (mode == RunMode::Window) {
-        WindowModeSize(&width, &height);
+    } else if (s->mode == RunMode::Window) {
+        WindowModeSize(&s->width, &s->height);
     }
-    if (picture.backdrop.empty() && haveX) {
-        if (mode == RunMode::Embedded) {
-            picture.haveDesktop =
-                x11.ReadScreenshotProperty(target, &picture.desktop) || x11.ReadDrawable(target, &picture.desktop);
+    if (s->picture.backdrop.empty() && s->haveX) {
+        if (s->mode == RunMode::Embedded) {
+            s->picture.haveDesktop = s->x11.ReadScreenshotProperty(s->target, &s->picture.desktop) ||
+                                     s->x11.ReadDrawable(s->target, &s->picture.desktop);
         } else {
-            picture.haveDesktop = x11.ReadDrawable(x11.RootWindowId(), &picture.desktop);
+            s->picture.haveDesktop = s->x11.ReadDrawable(s->x11.RootWindowId(), &s->picture.desktop);
         }
     }
-    if (picture.backdrop.empty() && !picture.haveDesktop)
+    if (s->picture.backdrop.empty() && !s->picture.haveDesktop)
         std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
+}
 
-    SDL_Window* window = nullptr;
-    if (mode == RunMode::Embedded) {
-        window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(target)));
-    } else if (mode == RunMode::FullScreen) {
-        const Uint32 flags = haveX ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR
-                                   : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window = SDL_CreateWindow("Vandrel", 0, 0, width, height, flags);
+// Creates (or adopts) the window, watches it on our connection, builds the host, paints
+// the start picture and creates the scene. False with a message.
+bool CreateSaverWindow(SaverSession* s, std::string* error) {
+    if (s->mode == RunMode::Embedded) {
+        s->window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(s->target)));
+    } else if (s->mode == RunMode::FullScreen) {
+        const Uint32 flags = s->haveX ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR
+                                      : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        s->window = SDL_CreateWindow("Vandrel", 0, 0, s->width, s->height, flags);
     } else {
-        window = SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+        s->window =
+            SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s->width, s->height, 0);
     }
-    if (!window) {
-        const std::string message = std::string("vandrel: cannot open the saver window: ") + SDL_GetError();
-        SDL_Quit();
-        return Fail(message);
+    if (!s->window) {
+        *error = std::string("vandrel: cannot open the saver window: ") + SDL_GetError();
+        return false;
     }
-    if (mode != RunMode::Embedded) SDL_GetWindowSize(window, &width, &height);
-    if (mode == RunMode::FullScreen) {
+    if (s->mode != RunMode::Embedded) SDL_GetWindowSize(s->window, &s->width, &s->height);
+    if (s->mode == RunMode::FullScreen) {
         SDL_ShowCursor(SDL_DISABLE);
-        SDL_RaiseWindow(window);
-        SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+        SDL_RaiseWindow(s->window);
+        SDL_SetWindowKeyboardGrab(s->window, SDL_TRUE);
     }
     // Whichever window the saver draws into is watched on our own connection: a foreign
     // one for its size, and any of them for being destroyed under the saver.
-    if (mode != RunMode::Embedded && haveX) {
-        target = X11WindowOf(window);
-        InstallX11ErrorHandlers(target);
+    if (s->mode != RunMode::Embedded && s->haveX) {
+        s->target = X11WindowOf(s->window);
+        InstallX11ErrorHandlers(s->target);
     }
-    if (target != 0) x11.Watch(target);
+    if (s->target != 0) s->x11.Watch(s->target);
 
     int bits = 32;
-    if (haveX) {
-        bits = x11.Depth() == 8 ? 8 : 32;
-    } else if (SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window)) == 8) {
+    if (s->haveX) {
+        bits = s->x11.Depth() == 8 ? 8 : 32;
+    } else if (SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(s->window)) == 8) {
         bits = 8;
     }
-    SdlSaverHost host(mode, cl.haveSeed, cl.seed, bits);
-    if (mode == RunMode::FullScreen) {
+    s->host = std::make_unique<SdlSaverHost>(s->mode, s->cl.haveSeed, s->cl.seed, bits);
+    if (s->mode == RunMode::FullScreen) {
         int px = 0, py = 0;
         SDL_GetGlobalMouseState(&px, &py);
-        host.SetPointerOrigin(px, py);
+        s->host->SetPointerOrigin(px, py);
     }
 
+    if (!PaintStartPicture(s->picture, s->width, s->height, &s->host->screen, error) ||
+        !s->presenter.Attach(s->window, error))
+        return false;
+    s->saver = std::make_unique<SaverWindow>(s->host.get());
+    s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
+    if (!s->saver->World()) {
+        *error = NotEnoughMemoryMessage(s->width, s->height);
+        return false;
+    }
+    return true;
+}
+
+// The audio output is opened only when the saver will play (not in a preview, not
+// with "Sound Effects" off), and before the first tick, the first time it can play.
+void OpenSoundIfWanted(SaverSession* s) {
+    if (!s->sound && s->saver->SaverSettings().soundEffects == 1) {
+        s->sound = OpenSdlSoundDevice();
+        SetSoundDevice(s->sound.get());
+    }
+}
+
+// Delivers events and timers to the window procedure until the saver ends. Returns the
+// exit status.
+int RunLoop(SaverSession* s) {
+    SdlSaverHost& host = *s->host;
+    SaverWindow* saver = s->saver.get();
     int status = 0;
     std::string error;
-    WindowPresenter presenter;
-    if (!PaintStartPicture(picture, width, height, &host.screen, &error) || !presenter.Attach(window, &error)) {
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return Fail(error);
-    }
-    auto saver = std::make_unique<SaverWindow>(&host);
-    std::unique_ptr<SoundDevice> sound;
-    // The audio output is opened only when the saver will play (not in a preview, not
-    // with "Sound Effects" off), and before the first tick, the first time it can play.
-    auto openSoundIfWanted = [&] {
-        if (!sound && saver->SaverSettings().soundEffects == 1) {
-            sound = OpenSdlSoundDevice();
-            SetSoundDevice(sound.get());
-        }
-    };
-    saver->ScreenSaverProc(WM_CREATE, 0, 0);
-    if (!saver->World()) {
-        saver.reset();
-        presenter.Detach();
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return Fail(NotEnoughMemoryMessage(width, height));
-    }
-    openSoundIfWanted();
-    host.damage.MarkEverything();
-    PresentDamage(&host, &presenter);
-
-    bool windowLost = false;
     while (!host.quitPosted) {
         const int64_t wait = host.timers.WaitTime(SdlSaverHost::Now());
         const int timeout = static_cast<int>(wait < 0 || wait > kMaxWaitMilliseconds ? kMaxWaitMilliseconds : wait);
         bool repaint = false, resize = false;
-        int newWidth = width, newHeight = height;
+        int newWidth = s->width, newHeight = s->height;
         SDL_Event ev;
         bool have = SDL_WaitEventTimeout(&ev, timeout) != 0;
         while (have) {
@@ -333,14 +359,14 @@ int RunSaverWindow(const CommandLine& cl) {
         }
         if (gStopSignal) host.closeRequested = true;
 
-        if (target != 0) {
-            const X11Desktop::WindowNews news = x11.Poll();
+        if (s->target != 0) {
+            const X11Desktop::WindowNews news = s->x11.Poll();
             if (news.destroyed || X11WatchedWindowLost()) {
-                windowLost = true;
+                s->windowLost = true;
                 host.closeRequested = true;
             }
             if (news.exposed) repaint = true;
-            if (mode == RunMode::Embedded && news.resized && (news.width != width || news.height != height)) {
+            if (s->mode == RunMode::Embedded && news.resized && (news.width != s->width || news.height != s->height)) {
                 resize = true;
                 newWidth = news.width;
                 newHeight = news.height;
@@ -352,44 +378,57 @@ int RunSaverWindow(const CommandLine& cl) {
             // The scene is built for one size: a new size starts it afresh.
             saver->ScreenSaverProc(WM_DESTROY, 0, 0);
             host.quitPosted = false;
-            width = newWidth;
-            height = newHeight;
+            s->width = newWidth;
+            s->height = newHeight;
             SDL_PumpEvents(); // lets SDL see the new size before its surface is remade
-            if (!PaintStartPicture(picture, width, height, &host.screen, &error) || !presenter.Attach(window, &error)) {
+            if (!PaintStartPicture(s->picture, s->width, s->height, &host.screen, &error) ||
+                !s->presenter.Attach(s->window, &error)) {
                 status = Fail(error);
                 break;
             }
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
-                status = Fail(NotEnoughMemoryMessage(width, height));
+                status = Fail(NotEnoughMemoryMessage(s->width, s->height));
                 break;
             }
-            openSoundIfWanted();
+            OpenSoundIfWanted(s);
             repaint = true;
         }
 
         const int64_t now = SdlSaverHost::Now();
         while (const int id = host.timers.TakeDue(now)) saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
         if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
-        PresentDamage(&host, &presenter);
-        if (target != 0 && X11WatchedWindowLost()) {
-            windowLost = true;
+        PresentDamage(&host, &s->presenter);
+        if (s->target != 0 && X11WatchedWindowLost()) {
+            s->windowLost = true;
             break;
         }
     }
+    return status;
+}
+}  // namespace
 
-    if (saver->World()) saver->ScreenSaverProc(WM_DESTROY, 0, 0);
-    saver.reset();
-    SetSoundDevice(nullptr);
-    sound.reset();
-    ReportPresentation(presenter, width, height);
-    presenter.Detach();
-    if (windowLost) {
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(target));
-        status = Fail(std::string("vandrel: the window ") + id + " went away");
-    }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+int RunSaverWindow(const CommandLine& cl) {
+    InstallStopSignals();
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Full screen spans every monitor of the X screen: a window the window manager
+    // leaves alone (it would confine a full-screen window to one monitor).
+    if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+
+    SaverSession session(cl);
+    std::string error;
+    if (!FindTargetWindow(&session, &error)) return Fail(error);
+    ReadStartPicture(&session);
+    if (!CreateSaverWindow(&session, &error)) return Fail(error);
+    OpenSoundIfWanted(&session);
+    session.host->damage.MarkEverything();
+    PresentDamage(session.host.get(), &session.presenter);
+
+    int status = RunLoop(&session);
+    if (session.saver->World()) session.saver->ScreenSaverProc(WM_DESTROY, 0, 0);
+    ReportPresentation(session.presenter, session.width, session.height);
+    if (session.windowLost) status = Fail("vandrel: the window " + HexWindowId(session.target) + " went away");
     return status;
 }

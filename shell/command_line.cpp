@@ -27,6 +27,15 @@ bool ParseSize(const char* text, int* w, int* h) {
 }
 }  // namespace
 
+bool ParseWindowId(const char* text, uint64_t* id) {
+    if (!text) return false;
+    const bool hex = std::strncmp(text, "0x", 2) == 0 || std::strncmp(text, "0X", 2) == 0;
+    uint64_t v = 0;
+    if (!ParseUnsigned(hex ? text + 2 : text, hex ? 16 : 10, 0xFFFFFFFFull, &v) || v == 0) return false;
+    *id = v;
+    return true;
+}
+
 const char* UsageText() {
     return "Usage: vandrel [OPTION]...\n"
            "An animated screen saver: tribes of little people on your desktop.\n"
@@ -82,8 +91,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             const char* v = value("a window id");
             if (!v) return false;
             uint64_t id = 0;
-            const bool hex = std::strncmp(v, "0x", 2) == 0 || std::strncmp(v, "0X", 2) == 0;
-            if (!ParseUnsigned(hex ? v + 2 : v, hex ? 16 : 10, 0xFFFFFFFFull, &id) || id == 0) {
+            if (!ParseWindowId(v, &id)) {
                 *error = "vandrel: bad window id '" + std::string(v) + "'";
                 return false;
             }

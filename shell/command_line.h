@@ -33,5 +33,8 @@ struct CommandLine {
 // Parses argv. On a bad argument returns false and sets error to a one-line message.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
 
+// An X window id in decimal or 0x hex, 1 to 0xFFFFFFFF (--window-id, XSCREENSAVER_WINDOW).
+bool ParseWindowId(const char* text, uint64_t* id);
+
 // The --help text.
 const char* UsageText();
