@@ -8,7 +8,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/headless.h"
 
 TEST(OutOfMemory, ASurfaceThatCannotBeHadIsEmptyAndDrawsNothing) {

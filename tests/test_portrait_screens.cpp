@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "scene_fixture.h"
 #include "shell/headless.h"
 
