@@ -1,8 +1,8 @@
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "frontend/front_ends.h"
+#include "frontend/instance_seed.h"
 #include "people/person.h"
 #include "shell/headless.h"
 #include "shell/output_file.h"
@@ -29,7 +29,7 @@ int RunHeadless(const CommandLine& cl) {
         }
     }
 
-    const uint32_t seed = cl.haveSeed ? cl.seed : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
     HeadlessHost host(cl.width, cl.height, seed);
     if (host.screen.Width() != cl.width || host.screen.Height() != cl.height) {
         std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
@@ -46,6 +46,7 @@ int RunHeadless(const CommandLine& cl) {
     }
 
     auto window = std::make_unique<SaverWindow>(&host);
+    window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
         std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());

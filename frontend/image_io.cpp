@@ -11,33 +11,39 @@
 #include "shell/output_file.h"
 #include "shell/saver_window.h"
 
-bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error) {
+namespace {
+// Decodes the picture at path into 0x00BBGGRR pixels, or null with a one-line message.
+// The size comes from the header first: a picture too large to decode is refused
+// before the decoder allocates for it.
+SDL_Surface* DecodePicture(const std::string& path, std::string* error) {
     const std::string failure = "vandrel: cannot read picture '" + path + "': ";
-    // The size comes from the header first: a picture too large to decode is refused
-    // before the decoder allocates for it.
     PictureHeader header;
     std::string reason;
     if (!ReadPictureHeader(path, &header, &reason) || !PictureSizeAllowed(header.width, header.height, &reason)) {
         *error = failure + reason;
-        return false;
+        return nullptr;
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         *error = failure + IMG_GetError();
-        return false;
+        return nullptr;
     }
     // The decoder's own idea of the size is held to the same limit.
     if (!PictureSizeAllowed(loaded->w, loaded->h, &reason)) {
         SDL_FreeSurface(loaded);
         *error = failure + reason;
-        return false;
+        return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
-        return false;
-    }
+    if (!rgba) *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
+    return rgba;
+}
+}  // namespace
+
+bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error) {
+    SDL_Surface* rgba = DecodePicture(path, error);
+    if (!rgba) return false;
     // Scale to fit, keeping the picture's shape, centred on black.
     if (!out->Resize(w, h)) {
         SDL_FreeSurface(rgba);
@@ -99,5 +105,26 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
         *error = failure + reason;
         return false;
     }
+    return true;
+}
+
+bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error) {
+    SDL_Surface* rgba = DecodePicture(path, error);
+    if (!rgba) return false;
+    if (!out->Resize(rgba->w, rgba->h)) {
+        *error = "vandrel: cannot read picture '" + path + "': not enough memory for it";
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+    SDL_LockSurface(rgba);
+    const size_t pitch = static_cast<size_t>(rgba->pitch);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * pitch);
+        uint32_t* dst = out->Row(y);
+        for (int x = 0; x < rgba->w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
     return true;
 }

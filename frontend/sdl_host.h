@@ -25,7 +25,8 @@ uint64_t X11WindowOf(SDL_Window* window);
 
 class SdlSaverHost : public SaverHost {
 public:
-    // haveSeed: use seed for every start, else the time of day in seconds at each start.
+    // haveSeed: use seed for every start, else the time of day in seconds at each start,
+    // mixed with the process id and windowId so instances started together differ.
     SdlSaverHost(RunMode mode, bool haveSeed, uint32_t seed, int bitsPerPixel);
 
     int ClientWidth() override { return screen.Width(); }
@@ -54,6 +55,7 @@ public:
     HostTimers timers;       // the window timers
     bool closeRequested = false; // input (or a signal) asked the saver to end
     bool quitPosted = false;     // the window procedure posted its quit message
+    uint64_t windowId = 0;       // the X window drawn into, mixed into the clock's seed
 
 private:
     RunMode mode;              // Window, FullScreen or Embedded

@@ -50,7 +50,7 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
             todo = &whole;
         }
     }
-    if (todo->rects.empty()) return;
+    if (todo->rects.empty() && !overlay) return;
     const int w = std::min(width, screen.Width()), h = std::min(height, screen.Height());
     const int pitch = screen.Width() * 4;
     sdlRects.clear();
@@ -60,19 +60,29 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         if (x0 >= x1 || y0 >= y1) continue;
         sdlRects.push_back({x0, y0, x1 - x0, y1 - y0});
     }
+    const size_t sceneRects = sdlRects.size();
+    SDL_Rect overlayRect{0, 0, 0, 0};
+    if (overlay && overlay->Width() > 0 && overlay->Height() > 0 && overlayX >= 0 && overlayY >= 0 &&
+        overlayX + overlay->Width() <= width && overlayY + overlay->Height() <= height) {
+        overlayRect = {overlayX, overlayY, overlay->Width(), overlay->Height()};
+        sdlRects.push_back(overlayRect);
+    }
     if (sdlRects.empty()) return;
 
-    for (const SDL_Rect& r : sdlRects) {
-        const void* src = screen.Row(r.y) + r.x;
+    for (size_t i = 0; i < sdlRects.size(); ++i) {
+        const SDL_Rect& r = sdlRects[i];
+        const bool scene = i < sceneRects;
+        const void* src = scene ? static_cast<const void*>(screen.Row(r.y) + r.x) : overlay->Row(0);
+        const int srcPitch = scene ? pitch : overlay->Width() * 4;
         if (windowSurface) {
             uint8_t* dst = static_cast<uint8_t*>(windowSurface->pixels) + r.y * windowSurface->pitch +
                            r.x * windowSurface->format->BytesPerPixel;
-            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XBGR8888, src, pitch, windowSurface->format->format, dst,
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XBGR8888, src, srcPitch, windowSurface->format->format, dst,
                               windowSurface->pitch);
         } else {
-            SDL_UpdateTexture(texture, &r, src, pitch);
+            SDL_UpdateTexture(texture, &r, src, srcPitch);
         }
-        if (!todo->full) partialBytes += 4LL * r.w * r.h;
+        if (scene && !todo->full) partialBytes += 4LL * r.w * r.h;
     }
     if (windowSurface) {
         SDL_UpdateWindowSurfaceRects(window, sdlRects.data(), static_cast<int>(sdlRects.size()));
@@ -85,7 +95,7 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         ++fullPresents;
     } else {
         ++partialPresents;
-        partialRects += static_cast<long long>(sdlRects.size());
+        partialRects += static_cast<long long>(sceneRects);
         partialChanged += 4 * todo->changed;
     }
 }

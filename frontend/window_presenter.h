@@ -23,8 +23,16 @@ public:
     bool Attach(SDL_Window* window, std::string* error);
     void Detach();
 
-    // Copies the planned rectangles of screen to the window.
+    // Copies the planned rectangles of screen to the window, then the overlay if any.
     void Present(const Surface& screen, const PresentPlan& plan);
+
+    // A small picture laid over the window at (x, y) after the scene's changes, with
+    // every Present (the -fps line). Not owned; null removes it.
+    void SetOverlay(const Surface* box, int x, int y) {
+        overlay = box;
+        overlayX = x;
+        overlayY = y;
+    }
 
     bool UsesWindowSurface() const { return windowSurface != nullptr; }
 
@@ -42,4 +50,6 @@ private:
     SDL_Texture* texture = nullptr;       // streaming, the screen's format and size
     int width = 0, height = 0;            // the size attached to
     std::vector<SDL_Rect> sdlRects;       // the plan's rectangles in SDL's form
+    const Surface* overlay = nullptr;     // laid over the window last; not owned
+    int overlayX = 0, overlayY = 0;       // where
 };

@@ -139,7 +139,7 @@ void X11Desktop::ScreenSize(int* width, int* height) const {
 
 int X11Desktop::Depth() const { return display ? DefaultDepth(display, DefaultScreen(display)) : 24; }
 
-bool X11Desktop::WindowSize(uint64_t window, int* width, int* height) {
+bool X11Desktop::WindowSize(uint64_t window, int* width, int* height, bool* inputOnly) {
     if (!display) return false;
     XWindowAttributes a{};
     Status status = 0;
@@ -147,6 +147,7 @@ bool X11Desktop::WindowSize(uint64_t window, int* width, int* height) {
     if (!ok || status == 0) return false;
     *width = a.width;
     *height = a.height;
+    if (inputOnly) *inputOnly = a.c_class == InputOnly;
     return true;
 }
 

@@ -56,6 +56,7 @@ void SaverWindow::ArmArmageddonTimer() {
 
 void SaverWindow::OnCreate() {
     LoadSettings(&settings);
+    overrides.ApplyTo(&settings); // after loading, so they are never written back
     host->SetTimer(kFrameTimerId, kFrameMilliseconds);
     ArmArmageddonTimer();
     SeedRandom(host->RandomSeed());
