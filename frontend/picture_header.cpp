@@ -103,6 +103,75 @@ bool ReadBmp(std::FILE* f, PictureHeader* h, std::string* reason) {
     }
     return true;
 }
+
+// The logical screen, then past the colour table and any extension blocks to the first
+// image descriptor.
+bool ReadGif(std::FILE* f, PictureHeader* h, std::string* reason) {
+    *reason = "the GIF header is damaged";
+    unsigned char b[13];
+    if (std::fseek(f, 0, SEEK_SET) != 0 || !ReadBytes(f, b, sizeof b)) return false;
+    h->width = LittleEndian16(b + 6);
+    h->height = LittleEndian16(b + 8);
+    if ((b[10] & 0x80) && std::fseek(f, 3L << ((b[10] & 7) + 1), SEEK_CUR) != 0) return false;
+    for (;;) {
+        const int block = std::fgetc(f);
+        if (block == 0x2C) {
+            unsigned char d[8];
+            if (!ReadBytes(f, d, sizeof d)) return false;
+            h->width = std::max<int64_t>(h->width, LittleEndian16(d + 4));
+            h->height = std::max<int64_t>(h->height, LittleEndian16(d + 6));
+            return true;
+        }
+        if (block != 0x21 || std::fgetc(f) == EOF) return false; // only extensions come before it
+        for (int size = std::fgetc(f); size != 0; size = std::fgetc(f))
+            if (size == EOF || std::fseek(f, size, SEEK_CUR) != 0) return false;
+    }
+}
+
+// The first directory's ImageWidth (256) and ImageLength (257) entries, in the byte
+// order the file names.
+bool ReadTiff(std::FILE* f, PictureHeader* h, std::string* reason) {
+    *reason = "the TIFF header holds no picture size";
+    unsigned char b[8];
+    if (std::fseek(f, 0, SEEK_SET) != 0 || !ReadBytes(f, b, sizeof b)) return false;
+    const bool little = b[0] == 'I';
+    auto u16 = [little](const unsigned char* p) { return little ? LittleEndian16(p) : BigEndian16(p); };
+    auto u32 = [little](const unsigned char* p) { return little ? LittleEndian32(p) : BigEndian32(p); };
+    unsigned char n[2];
+    if (std::fseek(f, static_cast<long>(u32(b + 4)), SEEK_SET) != 0 || !ReadBytes(f, n, 2)) return false;
+    for (uint32_t i = 0, count = u16(n); i < count; ++i) {
+        unsigned char e[12];
+        if (!ReadBytes(f, e, sizeof e)) return false;
+        const uint32_t tag = u16(e), type = u16(e + 2);
+        if (tag != 256 && tag != 257) continue;
+        const int64_t v = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
+        (tag == 256 ? h->width : h->height) = v;
+    }
+    return h->width > 0 && h->height > 0;
+}
+
+// The first chunk of the RIFF file: a lossy, a lossless or an extended picture.
+bool ReadWebp(std::FILE* f, PictureHeader* h, std::string* reason) {
+    *reason = "the WebP header is damaged";
+    unsigned char b[30];
+    if (std::fseek(f, 0, SEEK_SET) != 0 || !ReadBytes(f, b, sizeof b)) return false;
+    const std::string chunk(reinterpret_cast<const char*>(b + 12), 4);
+    if (chunk == "VP8 ") {
+        h->width = LittleEndian16(b + 26) & 0x3FFF;
+        h->height = LittleEndian16(b + 28) & 0x3FFF;
+    } else if (chunk == "VP8L") {
+        const uint32_t bits = LittleEndian32(b + 21);
+        h->width = (bits & 0x3FFF) + 1;
+        h->height = ((bits >> 14) & 0x3FFF) + 1;
+    } else if (chunk == "VP8X") {
+        auto u24 = [](const unsigned char* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16); };
+        h->width = u24(b + 24) + 1;
+        h->height = u24(b + 27) + 1;
+    } else {
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool ReadPictureHeader(const std::string& path, PictureHeader* header, std::string* reason) {
@@ -125,8 +194,23 @@ bool ReadPictureHeader(const std::string& path, PictureHeader* header, std::stri
     } else if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') {
         header->format = PictureFormat::Bmp;
         ok = std::fseek(f.get(), 0, SEEK_SET) == 0 && ReadBmp(f.get(), header, reason);
+    } else if (n >= 6 && (std::equal(magic, magic + 6, "GIF87a") || std::equal(magic, magic + 6, "GIF89a"))) {
+        header->format = PictureFormat::Gif;
+        ok = ReadGif(f.get(), header, reason);
+    } else if (n == 8 && (std::equal(magic, magic + 4, "II*\0") || std::equal(magic, magic + 4, "MM\0*"))) {
+        header->format = PictureFormat::Tiff;
+        ok = ReadTiff(f.get(), header, reason);
+    } else if (n == 8 && std::equal(magic, magic + 4, "RIFF")) {
+        unsigned char kind[4];
+        ok = std::fseek(f.get(), 8, SEEK_SET) == 0 && ReadBytes(f.get(), kind, 4) && std::equal(kind, kind + 4, "WEBP");
+        if (!ok) {
+            *reason = "not a PNG, JPEG, BMP, GIF, TIFF or WebP picture";
+            return false;
+        }
+        header->format = PictureFormat::Webp;
+        ok = ReadWebp(f.get(), header, reason);
     } else {
-        *reason = "not a PNG, JPEG or BMP picture";
+        *reason = "not a PNG, JPEG, BMP, GIF, TIFF or WebP picture";
         return false;
     }
     if (ok && (header->width <= 0 || header->height <= 0)) {

@@ -84,6 +84,31 @@ std::string PngHeader(uint32_t width, uint32_t height) {
     return s + BigEndian(0, 4) + "IEND" + BigEndian(0xAE426082u, 4);
 }
 
+// A GIF whose screen is screenW x screenH, with a comment extension and then the
+// descriptor of a first picture of frameW x frameH.
+std::string GifHeader(uint16_t screenW, uint16_t screenH, uint16_t frameW, uint16_t frameH) {
+    std::string s = "GIF89a" + LittleEndian(screenW, 2) + LittleEndian(screenH, 2) + std::string("\x80\0\0", 3);
+    s += std::string(6, '\x10');                                               // a two-colour table
+    s += std::string("\x21\xFE\x03" "abc" "\0", 7);                             // a comment
+    s += "\x2C" + LittleEndian(0, 2) + LittleEndian(0, 2) + LittleEndian(frameW, 2) + LittleEndian(frameH, 2);
+    return s + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
+}
+
+// A little-endian TIFF whose first directory gives width (LONG) and height (SHORT).
+std::string TiffHeader(uint32_t width, uint16_t height) {
+    std::string s = std::string("II*\0", 4) + LittleEndian(8, 4) + LittleEndian(3, 2);
+    s += LittleEndian(254, 2) + LittleEndian(4, 2) + LittleEndian(1, 4) + LittleEndian(0, 4);
+    s += LittleEndian(256, 2) + LittleEndian(4, 2) + LittleEndian(1, 4) + LittleEndian(width, 4);
+    s += LittleEndian(257, 2) + LittleEndian(3, 2) + LittleEndian(1, 4) + LittleEndian(height, 2) + LittleEndian(0, 2);
+    return s + LittleEndian(0, 4);
+}
+
+// An extended WebP whose canvas is width x height.
+std::string WebpHeader(uint32_t width, uint32_t height) {
+    std::string s = "RIFF" + LittleEndian(22, 4) + "WEBPVP8X" + LittleEndian(10, 4) + LittleEndian(0, 4);
+    return s + LittleEndian(width - 1, 3) + LittleEndian(height - 1, 3);
+}
+
 // A JPEG's first segments: an APP0 segment, then a baseline frame header.
 std::string JpegHeader(uint16_t width, uint16_t height) {
     std::string s = "\xFF\xD8";
@@ -117,8 +142,15 @@ TEST(PictureHeader, SizesAreReadBeforeDecodingAndGiantsRefused) {
         {"photo.jpg", JpegHeader(640, 480), true, 640, 480, true, ""},
         {"huge.jpg", JpegHeader(65000, 65000), true, 65000, 65000, false, "65000 x 65000"},
         {"noframe.jpg", std::string("\xFF\xD8\xFF\xDA\0\x02", 6), false, 0, 0, false, "no picture size"},
-        {"notes.txt", "just some words\n", false, 0, 0, false, "not a PNG, JPEG or BMP"},
-        {"empty.png", "", false, 0, 0, false, "not a PNG, JPEG or BMP"},
+        {"anim.gif", GifHeader(320, 200, 300, 100), true, 320, 200, true, ""},
+        {"bigframe.gif", GifHeader(16, 16, 60000, 50000), true, 60000, 50000, false, "60000 x 50000"},
+        {"scan.tiff", TiffHeader(2480, 3508), true, 2480, 3508, true, ""},
+        {"huge.tiff", TiffHeader(100000, 3), true, 100000, 3, false, "100000 x 3"},
+        {"photo.webp", WebpHeader(800, 600), true, 800, 600, true, ""},
+        {"huge.webp", WebpHeader(16000000, 2), true, 16000000, 2, false, "16000000 x 2"},
+        {"sound.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), false, 0, 0, false, "not a PNG"},
+        {"notes.txt", "just some words\n", false, 0, 0, false, "not a PNG, JPEG, BMP, GIF, TIFF or WebP"},
+        {"empty.png", "", false, 0, 0, false, "not a PNG, JPEG, BMP, GIF, TIFF or WebP"},
         {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, 0, 0, false, "PNG header"},
     };
     for (const Case& c : cases) {
