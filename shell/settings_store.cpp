@@ -212,11 +212,18 @@ bool SettingsKey::Close() {
         // with its permissions kept; never over a device, a pipe, a link to nothing or a
         // file the user cannot write. Then the values are used but not stored.
         OutputTarget target;
-        std::string reason = "the file was cut short when read";
-        gsize length = 0;
-        gchar* data = g_key_file_to_data(keyFile, &length, nullptr);
-        ok = writable && FindOutputTarget(path, true, &target, &reason) && WriteWholeFile(target, data, length, &reason);
-        g_free(data);
+        std::string reason;
+        ok = FindOutputTarget(path, true, &target, &reason);
+        if (ok && !writable) {
+            reason = "it is too large to be read whole";
+            ok = false;
+        }
+        if (ok) {
+            gsize length = 0;
+            gchar* data = g_key_file_to_data(keyFile, &length, nullptr);
+            ok = WriteWholeFile(target, data, length, &reason);
+            g_free(data);
+        }
         if (!ok) TellNotStored(path, reason);
     }
     g_key_file_free(keyFile);

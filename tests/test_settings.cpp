@@ -382,3 +382,16 @@ TEST(Settings, APipeGivesItsValuesAndIsNeverReplaced) {
     EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
     close(fds[0]);
 }
+
+TEST(Settings, AFileTooLargeToReadWholeIsNeverCutShort) {
+    OddFile t;
+    const std::string big = std::string(kStored) + "# " + std::string(3 << 20, 'x') + "\nShow Plinth=0\n";
+    std::ofstream(t.file) << big;
+    testing::internal::CaptureStderr();
+    Settings s;
+    LoadSettings(&s);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.numberOfPeople, 180);  // what was read is used
+    EXPECT_EQ(OddFile::Read(t.file), big) << "a write-back would have lost the rest";
+    EXPECT_NE(said.find("too large"), std::string::npos) << said;
+}
