@@ -45,7 +45,7 @@ bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::strin
     SDL_Surface* rgba = DecodePicture(path, error);
     if (!rgba) return false;
     // Scale to fit, keeping the picture's shape, centred on black.
-    if (!out->Resize(w, h)) {
+    if (!out->TryResize(w, h)) {
         SDL_FreeSurface(rgba);
         *error = NotEnoughMemoryMessage(w, h);
         return false;
@@ -111,7 +111,7 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
 bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error) {
     SDL_Surface* rgba = DecodePicture(path, error);
     if (!rgba) return false;
-    if (!out->Resize(rgba->w, rgba->h)) {
+    if (!out->TryResize(rgba->w, rgba->h)) {
         *error = "vandrel: cannot read picture '" + path + "': not enough memory for it";
         SDL_FreeSurface(rgba);
         return false;

@@ -92,7 +92,7 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
         // A desktop of another shape than the window fills it, as a desktop would.
         FitPicture(picture.desktop, width, height, screen, PictureFit::Cover);
     } else {
-        screen->Resize(width, height);
+        screen->TryResize(width, height);
         screen->Fill(MakeColour(0, 0, 0));
     }
     if (screen->Width() != width || screen->Height() != height) {

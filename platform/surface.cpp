@@ -21,22 +21,27 @@ void SurfaceDamage::Add(int left, int top, int right, int bottom) {
 
 Surface::Surface(int w, int h) { Resize(w, h); }
 
-bool Surface::Resize(int w, int h) {
-    width = height = 0;
+void Surface::Resize(int w, int h) {
     if (w < 1 || h < 1) {
+        width = height = 0;
         pixels.clear();
-        return true;
-    }
-    try {
-        pixels.assign(static_cast<size_t>(w) * h, 0u);
-    } catch (const std::exception&) {
-        // Out of memory, or more pixels than a vector can hold. The old pixels go too,
-        // so a failed screen-sized surface holds no memory.
-        std::vector<uint32_t>().swap(pixels);
-        return false;
+        return;
     }
     width = w;
     height = h;
+    pixels.assign(static_cast<size_t>(w) * h, 0u);
+}
+
+bool Surface::TryResize(int w, int h) {
+    try {
+        Resize(w, h);
+    } catch (const std::exception&) {
+        // Out of memory, or more pixels than a vector can hold. The old pixels go too,
+        // so a failed screen-sized surface holds no memory.
+        width = height = 0;
+        std::vector<uint32_t>().swap(pixels);
+        return false;
+    }
     return true;
 }
 

@@ -1,13 +1,13 @@
-// Drawing surfaces: the stand-in for GDI device contexts and bitmaps.
-// A surface is W x H pixels of 0x00BBGGRR (red in the low byte). Block copies
-// and pixel access behave as the scene expects of a memory device context.
+// Drawing surfaces: the pictures the scene draws on, composes and copies to the screen.
+// A surface is W x H pixels of 0x00BBGGRR (red in the low byte). Block copies and pixel
+// writes clip to the surface; a pixel read outside it gives 0xFFFFFFFF.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Raster operations understood by BitBlt (the GDI codes, so callers read naturally).
+// How BitBlt combines the source with the destination.
 enum RasterOp : uint32_t {
     SRCCOPY = 0x00CC0020,   // destination = source
     SRCAND = 0x008800C6,    // destination = destination AND source
@@ -43,8 +43,10 @@ public:
     Surface(int width, int height);
 
     // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface.
-    // False when memory runs out: the surface is then empty and draws nothing.
-    bool Resize(int width, int height);
+    void Resize(int width, int height);
+    // The same for a surface made while the scene runs: when memory runs out the surface
+    // is left empty and the result is false, instead of an exception.
+    bool TryResize(int width, int height);
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -76,7 +76,7 @@ void SaverWindow::OnCreate() {
     // The screen-sized surfaces are most of the saver's memory; without any one of them
     // (or with a screen the host could not make) there is no scene to run.
     bool surfaces = screen && !(W > 0 && H > 0 && (screen->Width() == 0 || screen->Height() == 0));
-    for (Surface* s : {&backBuffer, &background, &savedBackground, &desktop}) surfaces = surfaces && s->Resize(W, H);
+    for (Surface* s : {&backBuffer, &background, &savedBackground, &desktop}) surfaces = surfaces && s->TryResize(W, H);
     if (!surfaces) {
         for (Surface* s : {&backBuffer, &background, &savedBackground, &desktop}) *s = Surface(); // memory back
         world.reset();

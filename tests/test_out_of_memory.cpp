@@ -14,14 +14,14 @@
 TEST(OutOfMemory, ASurfaceThatCannotBeHadIsEmptyAndDrawsNothing) {
     Surface s(10, 10);
     s.Fill(0x123456);
-    EXPECT_FALSE(s.Resize(INT_MAX, INT_MAX));  // more pixels than memory can hold
+    EXPECT_FALSE(s.TryResize(INT_MAX, INT_MAX));  // more pixels than memory can hold
     EXPECT_EQ(s.Width(), 0);
     EXPECT_EQ(s.Height(), 0);
     Surface src(4, 4);
     BitBlt(&s, 0, 0, 4, 4, &src, 0, 0, SRCCOPY);
     s.SetPixel(1, 1, 0);
     EXPECT_EQ(s.GetPixel(1, 1), 0xFFFFFFFFu);
-    EXPECT_TRUE(s.Resize(3, 2));  // and it can be made again later
+    EXPECT_TRUE(s.TryResize(3, 2));  // and it can be made again later
     EXPECT_EQ(s.GetPixel(2, 1), 0u);
 }
 
