@@ -1,6 +1,6 @@
 // The window system as the saver window procedure sees it on SDL2: the screen surface
 // the procedure draws on (with its damage record), the timers, the seed, and the
-// screen-saver library's default handling, which decides when input ends the saver.
+// default handling of the saver's messages, which decides when input ends the saver.
 #pragma once
 
 #include <cstdint>

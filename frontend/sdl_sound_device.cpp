@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "world/sound_bank.h"
+#include "platform/sound_table.h"
 
 namespace {
 

@@ -120,7 +120,7 @@ void SaverWindow::OnTimer(uintptr_t id) {
         return;
     }
     world->Tick();
-    if (!armageddonArmed && world->armageddonState == 0) ArmArmageddonTimer();
+    if (!armageddonArmed && world->armageddonState == kArmageddonOff) ArmArmageddonTimer();
 }
 
 void SaverWindow::OnDestroy() {
