@@ -5,34 +5,40 @@
 #include "frontend/instance_seed.h"
 #include "people/person.h"
 #include "shell/headless.h"
+#include "shell/output_file.h"
 
 int RunHeadless(const CommandLine& cl) {
-    std::FILE* trace = nullptr;
+    // Both outputs are checked before running rather than after a long run, and neither
+    // leaves anything at a new path unless the run succeeds: the trace goes to a
+    // temporary file beside its target (or straight into a device or pipe), the snapshot
+    // is written at the end.
+    std::string reason;
+    OutputFile trace;
     if (!cl.trace.empty()) {
-        trace = std::fopen(cl.trace.c_str(), "w");
-        if (!trace) {
-            std::fprintf(stderr, "vandrel: cannot write trace '%s'\n", cl.trace.c_str());
+        OutputTarget target;
+        if (!FindOutputTarget(cl.trace, false, &target, &reason) || !trace.Open(target, &reason)) {
+            std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
             return 1;
         }
     }
     if (!cl.snapshot.empty()) {
-        // Fail before running rather than after a long run.
-        std::FILE* probe = std::fopen(cl.snapshot.c_str(), "ab");
-        if (!probe) {
-            std::fprintf(stderr, "vandrel: cannot write snapshot '%s'\n", cl.snapshot.c_str());
-            if (trace) std::fclose(trace);
+        OutputTarget target;
+        if (!FindOutputTarget(cl.snapshot, false, &target, &reason)) {
+            std::fprintf(stderr, "vandrel: cannot write snapshot '%s': %s\n", cl.snapshot.c_str(), reason.c_str());
             return 1;
         }
-        std::fclose(probe);
     }
 
     const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
     HeadlessHost host(cl.width, cl.height, seed);
+    if (host.screen.Width() != cl.width || host.screen.Height() != cl.height) {
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+        return 1;
+    }
     if (!cl.backdrop.empty()) {
         std::string error;
         if (!LoadPicture(cl.backdrop, cl.width, cl.height, &host.screen, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            if (trace) std::fclose(trace);
             return 1;
         }
     } else {
@@ -43,11 +49,10 @@ int RunHeadless(const CommandLine& cl) {
     window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
-        std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", cl.width, cl.height);
-        if (trace) std::fclose(trace);
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
         return 1;
     }
-    if (cl.demoFinale && window->World()) {
+    if (cl.demoFinale) {
         // A finale round in which every newcomer sides with tribe 1: the other tribes are
         // left with their Shamans alone, lose them, and tribe 1 walks the word.
         CWorld& world = *window->World();
@@ -58,11 +63,11 @@ int RunHeadless(const CommandLine& cl) {
     }
     for (long long t = 1; t <= cl.ticks; ++t) {
         host.Step(*window);
-        if (trace && window->World()) WriteTraceLine(trace, t, *window->World());
+        if (trace.Stream() && window->World()) WriteTraceLine(trace.Stream(), t, *window->World());
     }
     int status = 0;
-    if (trace && std::fclose(trace) != 0) {
-        std::fprintf(stderr, "vandrel: cannot write trace '%s'\n", cl.trace.c_str());
+    if (trace.Stream() && !trace.Commit(&reason)) {
+        std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
         status = 1;
     }
     if (!cl.snapshot.empty()) {

@@ -38,9 +38,6 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// The window procedure builds no scene when memory runs out; the saver cannot run then.
-const char* const kNoMemory = "vandrel: not enough memory for the scene";
-
 // Longest wait for events. SDL's wait does not end when a signal arrives, so waiting
 // in short slices is what lets SIGTERM end the saver well within one tick.
 constexpr int64_t kMaxWaitMilliseconds = 10;
@@ -86,8 +83,8 @@ struct StartPicture {
     Surface desktop;      // the desktop at its own size, fitted to the window at each start
 };
 
-// Fills the screen surface for a start at width x height. False (with a message) only
-// when the --backdrop picture cannot be read.
+// Fills the screen surface for a start at width x height. False (with a message) when
+// the --backdrop picture cannot be read or there is no memory for the screen.
 bool PaintStartPicture(const StartPicture& picture, int width, int height, Surface* screen, std::string* error) {
     if (!picture.backdrop.empty()) {
         if (!LoadPicture(picture.backdrop, width, height, screen, error)) return false;
@@ -95,8 +92,12 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
         // A desktop of another shape than the window fills it, as a desktop would.
         FitPicture(picture.desktop, width, height, screen, PictureFit::Cover);
     } else {
-        screen->Resize(width, height);
+        screen->TryResize(width, height);
         screen->Fill(MakeColour(0, 0, 0));
+    }
+    if (screen->Width() != width || screen->Height() != height) {
+        *error = NotEnoughMemoryMessage(width, height);
+        return false;
     }
     if (screen->damage) screen->damage->MarkEverything();
     return true;
@@ -373,7 +374,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
     s->saver->SetSettingOverrides(s->cl.overrides);
     s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!s->saver->World()) {
-        *error = kNoMemory;
+        *error = NotEnoughMemoryMessage(s->width, s->height);
         return false;
     }
     return true;
@@ -466,7 +467,7 @@ int RunLoop(SaverSession* s) {
             host.desktopPicture = KeptStartPicture(s->picture, s->width, s->height);
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
-                status = Fail(kNoMemory);
+                status = Fail(NotEnoughMemoryMessage(s->width, s->height));
                 break;
             }
             OpenSoundIfWanted(s);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <exception>
 
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
@@ -34,8 +34,11 @@ void Surface::Resize(int w, int h) {
 bool Surface::TryResize(int w, int h) {
     try {
         Resize(w, h);
-    } catch (const std::bad_alloc&) {
-        Resize(0, 0);
+    } catch (const std::exception&) {
+        // Out of memory, or more pixels than a vector can hold. The old pixels go too,
+        // so a failed screen-sized surface holds no memory.
+        width = height = 0;
+        std::vector<uint32_t>().swap(pixels);
         return false;
     }
     return true;

@@ -7,6 +7,10 @@
 #include "shell/settings.h"
 #include "world/geometry.h"
 
+std::string NotEnoughMemoryMessage(int width, int height) {
+    return "vandrel: not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) + " scene";
+}
+
 SaverWindow::SaverWindow(SaverHost* h) : host(h) {}
 
 SaverWindow::~SaverWindow() {
@@ -69,8 +73,22 @@ void SaverWindow::OnCreate() {
     const bool indexed = host->BitsPerPixel() == 8;
     world->view.indexedColour = indexed ? 1 : 0;
     if (indexed) ApplyIndexedColourOverrides(&settings);
-    backBuffer.Resize(W, H);
-    background.Resize(W, H);
+    // The screen-sized surfaces are most of the saver's memory; without any one of them
+    // (or with a screen the host could not make) there is no scene to run. The finale's
+    // saved background is made only when a finale begins; the desktop as it was at start
+    // is the host's own picture when it kept exactly what the screen showed (one copy of
+    // the desktop, not two), else a copy of the screen.
+    const Surface* startPicture = host->DesktopPicture();
+    const bool shareStartPicture = settings.blackenScreen != 1 && startPicture && startPicture->Width() == W &&
+                                   startPicture->Height() == H;
+    bool surfaces = screen && !(W > 0 && H > 0 && (screen->Width() == 0 || screen->Height() == 0));
+    for (Surface* s : {&backBuffer, &background}) surfaces = surfaces && s->TryResize(W, H);
+    if (!shareStartPicture) surfaces = surfaces && desktop.TryResize(W, H);
+    if (!surfaces) {
+        for (Surface* s : {&backBuffer, &background, &desktop}) *s = Surface(); // memory back
+        world.reset();
+        return;
+    }
     LoadBitmapResource("IDB_ZUROVAZE", &sheet);
     LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);
     LoadBitmapResource("IDB_PLINTH2", &plinth);
@@ -86,15 +104,7 @@ void SaverWindow::OnCreate() {
         BitBlt(&background, 0, 0, W, H, screen, 0, 0, SRCCOPY);
     }
     BitBlt(&backBuffer, 0, 0, W, H, screen, 0, 0, SRCCOPY);
-    // The desktop as it was at start: the host's own picture when it has kept exactly
-    // what the screen showed (one copy of the desktop, not two), else a copy of the screen.
-    const Surface* startPicture = host->DesktopPicture();
-    const bool shareStartPicture = settings.blackenScreen != 1 && startPicture && startPicture->Width() == W &&
-                                   startPicture->Height() == H;
-    if (!shareStartPicture) {
-        desktop.Resize(W, H);
-        BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
-    }
+    if (!shareStartPicture) BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
 
     world->SetScreenDC(screen);
     world->SetBackgroundDC(&background);
