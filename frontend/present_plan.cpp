@@ -68,6 +68,7 @@ bool WorthMerging(const DamageRect& a, const DamageRect& b) { return Mergeable({
 
 void PlanPresentation(const SurfaceDamage& damage, int width, int height, PresentPlan* plan) {
     plan->rects.clear();
+    plan->points.clear();
     plan->full = false;
     plan->pixels = 0;
     plan->changed = 0;
@@ -75,6 +76,7 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
     const DamageRect whole{0, 0, width, height};
     auto makeFull = [&] {
         plan->rects.assign(1, whole);
+        plan->points.clear();
         plan->full = true;
         plan->pixels = Area(whole);
     };
@@ -95,6 +97,13 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
         plan->changed += Area(r);
         bounds = Union(bounds, r);
     }
+    // Single pixels skip the merging: they are scattered, and each is a copy of its own anyway.
+    for (const DamagePoint& p : damage.points) {
+        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) continue;
+        plan->points.push_back(p);
+    }
+    plan->changed += static_cast<long long>(plan->points.size());
+    plan->pixels += static_cast<long long>(plan->points.size());
     if (boxes.empty()) return;
     if (boxes.size() > kMaxRects) boxes.assign(1, {bounds, Area(bounds)});
 

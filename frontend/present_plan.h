@@ -9,8 +9,11 @@
 
 struct PresentPlan {
     std::vector<DamageRect> rects; // what to copy, inside the surface, in no particular order
+    // Single pixels to copy besides the rectangles (darkened pixels, lightning), inside the
+    // surface; empty when the whole surface is copied. Some may lie inside a rectangle.
+    std::vector<DamagePoint> points;
     bool full = false;             // copy the whole surface instead (rects then holds just that)
-    long long pixels = 0;          // pixels the rectangles cover
+    long long pixels = 0;          // pixels the rectangles and points cover
     long long changed = 0;         // pixels of the recorded changes (overlaps counted each time)
 };
 

@@ -60,6 +60,9 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         if (x0 >= x1 || y0 >= y1) continue;
         sdlRects.push_back({x0, y0, x1 - x0, y1 - y0});
     }
+    // Single pixels (darkening) are copied as they are, unmerged.
+    for (const DamagePoint& p : todo->points)
+        if (p.x < w && p.y < h) sdlRects.push_back({p.x, p.y, 1, 1});
     if (sdlRects.empty()) return;
 
     for (const SDL_Rect& r : sdlRects) {

@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
@@ -23,7 +24,7 @@ Surface::Surface(int w, int h) { Resize(w, h); }
 void Surface::Resize(int w, int h) {
     if (w < 1 || h < 1) {
         width = height = 0;
-        pixels.clear();
+        std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
         return;
     }
     width = w;
@@ -34,7 +35,7 @@ void Surface::Resize(int w, int h) {
 void Surface::SetPixel(int x, int y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     pixels[static_cast<size_t>(y) * width + x] = colour & 0x00FFFFFFu;
-    if (damage) damage->Add(x, y, x + 1, y + 1);
+    if (damage) damage->AddPoint(x, y);
 }
 
 void Surface::Fill(uint32_t colour) {
@@ -42,44 +43,106 @@ void Surface::Fill(uint32_t colour) {
     if (damage) damage->MarkEverything();
 }
 
+namespace {
+// The part of a w x h block at (x, y) of dst that lies inside dst and, read from (sx, sy),
+// inside a source of srcW x srcH (srcW < 0: no source). Empty when x0 >= x1 or y0 >= y1.
+struct Clip {
+    int x0, y0, x1, y1; // destination columns x0..x1-1, rows y0..y1-1
+};
+
+Clip ClipBlock(const Surface& dst, int x, int y, int w, int h, int srcW, int srcH, int sx, int sy) {
+    Clip c{std::max(x, 0), std::max(y, 0), std::min(x + w, dst.Width()), std::min(y + h, dst.Height())};
+    if (srcW >= 0) {
+        c.x0 = std::max(c.x0, x - sx);
+        c.y0 = std::max(c.y0, y - sy);
+        c.x1 = std::min(c.x1, x - sx + srcW);
+        c.y1 = std::min(c.y1, y - sy + srcH);
+    }
+    return c;
+}
+
+// Row kernels. Sprites and erased rectangles are a few dozen pixels wide, so the row
+// loops are short and run tens of thousands of times a tick: plain loops over
+// non-aliasing rows that the compiler turns into vector code, without a library call
+// per row for the short ones.
+void CopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    if (n >= 64) {
+        std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
+        return;
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(d + i, s + i, 4 * sizeof *d);
+    for (; i < n; ++i) d[i] = s[i];
+}
+
+void AndRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) d[i] &= s[i];
+}
+
+void OrRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) d[i] |= s[i];
+}
+
+void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i];
+}
+}  // namespace
+
 void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t rop) {
     if (!dst || w <= 0 || h <= 0) return;
     const bool needsSource = rop != BLACKNESS;
     if (needsSource && !src) return;
+    const Clip c = needsSource ? ClipBlock(*dst, x, y, w, h, src->Width(), src->Height(), sx, sy)
+                               : ClipBlock(*dst, x, y, w, h, -1, -1, 0, 0);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
 
-    // Clip the destination block to the destination surface.
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + w, dst->Width()), y1 = std::min(y + h, dst->Height());
-    if (needsSource) {
-        // ...and the matching source block to the source surface.
-        x0 = std::max(x0, x - sx);
-        y0 = std::max(y0, y - sy);
-        x1 = std::min(x1, x - sx + src->Width());
-        y1 = std::min(y1, y - sy + src->Height());
-    }
-    if (x0 >= x1 || y0 >= y1) return;
-
-    const int n = x1 - x0;
-    for (int row = y0; row < y1; ++row) {
-        uint32_t* d = dst->Row(row) + x0;
+    const int n = c.x1 - c.x0;
+    // A copy within one surface may overlap itself: only then is the slow, careful move needed.
+    const bool sameSurface = src == dst;
+    for (int row = c.y0; row < c.y1; ++row) {
+        uint32_t* d = dst->Row(row) + c.x0;
         if (!needsSource) {
             std::fill(d, d + n, 0u);
             continue;
         }
-        const uint32_t* s = src->Row(row - y + sy) + (x0 - x + sx);
+        const uint32_t* s = src->Row(row - y + sy) + (c.x0 - x + sx);
+        if (sameSurface) {
+            if (rop == SRCCOPY) std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
+            else if (rop == SRCAND) for (int i = 0; i < n; ++i) d[i] &= s[i];
+            else if (rop == SRCPAINT) for (int i = 0; i < n; ++i) d[i] |= s[i];
+            continue;
+        }
         switch (rop) {
         case SRCCOPY:
-            std::copy(s, s + n, d);
+            CopyRow(d, s, n);
             break;
         case SRCAND:
-            for (int i = 0; i < n; ++i) d[i] &= s[i];
+            AndRow(d, s, n);
             break;
         case SRCPAINT:
-            for (int i = 0; i < n; ++i) d[i] |= s[i];
+            OrRow(d, s, n);
             break;
         default:
             break;
         }
     }
-    if (dst->damage) dst->damage->Add(x0, y0, x1, y1);
+    if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);
+}
+
+void MaskedBlit(Surface* dst, int x, int y, int w, int h, const Surface* mask, const Surface* sheet, int sx, int sy) {
+    if (!dst || !mask || !sheet || w <= 0 || h <= 0) return;
+    if (mask == dst || sheet == dst || mask->Width() != sheet->Width() || mask->Height() != sheet->Height()) {
+        // Pictures of different sizes clip differently: the two passes, one by one.
+        BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND);
+        BitBlt(dst, x, y, w, h, sheet, sx, sy, SRCPAINT);
+        return;
+    }
+    const Clip c = ClipBlock(*dst, x, y, w, h, sheet->Width(), sheet->Height(), sx, sy);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    const int n = c.x1 - c.x0;
+    for (int row = c.y0; row < c.y1; ++row) {
+        const int srcRow = row - y + sy, srcColumn = c.x0 - x + sx;
+        MaskRow(dst->Row(row) + c.x0, mask->Row(srcRow) + srcColumn, sheet->Row(srcRow) + srcColumn, n);
+    }
+    if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);
 }

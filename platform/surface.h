@@ -23,6 +23,12 @@ struct DamageRect {
     int bottom; // first row past the change
 };
 
+// One pixel written on its own (darkening, lightning).
+struct DamagePoint {
+    int x; // column
+    int y; // row
+};
+
 // Optional recorder of what changed on a surface; the screen surface carries one so
 // the front end can copy only the changed pixels to the window.
 class SurfaceDamage {
@@ -30,11 +36,20 @@ public:
     SurfaceDamage();
 
     void Add(int left, int top, int right, int bottom);
-    void Clear() { rects.clear(); everything = false; }
+    void AddPoint(int x, int y) { points.push_back({x, y}); }
+    void Clear() {
+        rects.clear();
+        points.clear();
+        everything = false;
+    }
     void MarkEverything() { everything = true; }
 
-    std::vector<DamageRect> rects; // changed areas since the last Clear, already clipped
-    bool everything;               // true when the whole surface must be copied
+    std::vector<DamageRect> rects;   // changed areas since the last Clear, already clipped
+    // Pixels written one at a time since the last Clear, inside the surface. Most are
+    // darkened pixels scattered over the whole screen: kept apart from the rectangles
+    // so they cost no merging and can be copied to the window in one pass.
+    std::vector<DamagePoint> points;
+    bool everything;                 // true when the whole surface must be copied
 };
 
 class Surface {
@@ -74,6 +89,11 @@ private:
 // operation, touching only pixels that lie inside both surfaces. A null surface copies
 // nothing (a surface that failed to be made draws nothing). BLACKNESS ignores src.
 void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t rop);
+
+// Draws a w x h block of a sprite from (sx, sy) onto (x, y) of dst in one pass:
+// dst = (dst AND mask) OR sheet, the same as SRCAND from mask followed by SRCPAINT from
+// sheet, clipped the same way. mask and sheet are pictures of the same size.
+void MaskedBlit(Surface* dst, int x, int y, int w, int h, const Surface* mask, const Surface* sheet, int sx, int sy);
 
 // Colour helpers for 0x00BBGGRR values.
 inline uint32_t MakeColour(int r, int g, int b) {

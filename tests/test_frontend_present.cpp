@@ -174,3 +174,29 @@ TEST(FitPicture, KeepsTheShapeCentredOnBlack) {
     EXPECT_EQ(out.Width(), 8);
     EXPECT_EQ(out.GetPixel(3, 3), 0u);
 }
+
+// Single pixels written on their own go to the window as they are, beside the merged
+// rectangles, and vanish into a whole copy.
+TEST(PresentPlan, SinglePixelsSkipTheMerging) {
+    SurfaceDamage d;
+    d.Add(100, 200, 116, 224);
+    d.AddPoint(5, 5);
+    d.AddPoint(6, 5);
+    d.AddPoint(640, 5);  // outside a 640-wide surface
+    d.AddPoint(101, 201); // inside the rectangle: copied twice, harmlessly
+    PresentPlan plan;
+    PlanPresentation(d, 640, 480, &plan);
+    EXPECT_FALSE(plan.full);
+    ASSERT_EQ(plan.rects.size(), 1u);
+    ASSERT_EQ(plan.points.size(), 3u);
+    EXPECT_EQ(plan.points[0].x, 5);
+    EXPECT_EQ(plan.points[1].x, 6);
+    EXPECT_EQ(plan.points[2].x, 101);
+    EXPECT_EQ(plan.pixels, 16LL * 24 + 3);
+    EXPECT_TRUE(Covers(plan, 101, 201));
+
+    d.MarkEverything();
+    PlanPresentation(d, 640, 480, &plan);
+    EXPECT_TRUE(plan.full);
+    EXPECT_TRUE(plan.points.empty());
+}

@@ -51,11 +51,89 @@ TEST(Surface, DamageRecordsWhatChanged) {
     BitBlt(&s, -5, 8, 8, 8, &src, 0, 0, SRCCOPY);
     s.SetPixel(3, 3, 1);
     s.SetPixel(30, 3, 1);
+    BitBlt(&s, 3, 3, 2, 2, &src, 0, 0, SRCCOPY);
+    // Blocks are rectangles; single pixels are kept apart as points, and a pixel
+    // outside the surface is neither written nor recorded.
     ASSERT_EQ(d.rects.size(), 2u);
     EXPECT_EQ(d.rects[0].left, 0);
     EXPECT_EQ(d.rects[0].right, 3);
     EXPECT_EQ(d.rects[0].bottom, 10);
     EXPECT_EQ(d.rects[1].left, 3);
+    EXPECT_EQ(d.rects[1].bottom, 5);
+    ASSERT_EQ(d.points.size(), 1u);
+    EXPECT_EQ(d.points[0].x, 3);
+    EXPECT_EQ(d.points[0].y, 3);
+    d.Clear();
+    EXPECT_TRUE(d.points.empty());
+    EXPECT_TRUE(d.rects.empty());
+}
+
+// The fused sprite pass gives exactly what the mask's AND followed by the sheet's OR
+// gives, wherever the block lies against the destination's and the pictures' edges.
+TEST(Surface, MaskedBlitMatchesTwoPasses) {
+    Surface sheet(37, 9), mask(37, 9);
+    uint32_t v = 12345;
+    auto next = [&] { return v = v * 1103515245u + 12345u; };
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const bool inside = (next() >> 16) % 3 != 0;
+            mask.Row(y)[x] = inside ? 0u : 0x00FFFFFFu;
+            sheet.Row(y)[x] = inside ? (next() & 0x00FFFFFFu) : 0u;
+        }
+    struct Case {
+        int x, y, w, h, sx, sy;
+    };
+    const Case cases[] = {
+        {3, 2, 37, 9, 0, 0},     // whole pictures, inside
+        {-5, -3, 20, 7, 4, 1},   // over the top-left corner
+        {30, 10, 37, 9, 0, 0},   // over the bottom-right corner
+        {2, 2, 40, 12, 20, 5},   // reads past the pictures' edges
+        {0, 0, 1, 1, 36, 8},     // one pixel
+        {5, 5, 0, 4, 0, 0},      // empty
+        {70, 1, 5, 5, 0, 0},     // off the destination
+        {4, 4, 9, 5, -3, -2},    // reads before the pictures' start
+    };
+    for (const Case& c : cases) {
+        Surface fused(64, 20), twoPass(64, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 64; ++x) fused.Row(y)[x] = twoPass.Row(y)[x] = next() & 0x00FFFFFFu;
+        SurfaceDamage fusedDamage, twoPassDamage;
+        fused.damage = &fusedDamage;
+        twoPass.damage = &twoPassDamage;
+        MaskedBlit(&fused, c.x, c.y, c.w, c.h, &mask, &sheet, c.sx, c.sy);
+        BitBlt(&twoPass, c.x, c.y, c.w, c.h, &mask, c.sx, c.sy, SRCAND);
+        BitBlt(&twoPass, c.x, c.y, c.w, c.h, &sheet, c.sx, c.sy, SRCPAINT);
+        bool same = true;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 64; ++x) same = same && fused.Row(y)[x] == twoPass.Row(y)[x];
+        EXPECT_TRUE(same) << "block at " << c.x << "," << c.y << " size " << c.w << "x" << c.h;
+        ASSERT_EQ(fusedDamage.rects.size(), twoPassDamage.rects.size());
+        for (size_t i = 0; i < fusedDamage.rects.size(); ++i) {
+            EXPECT_EQ(fusedDamage.rects[i].left, twoPassDamage.rects[i].left);
+            EXPECT_EQ(fusedDamage.rects[i].bottom, twoPassDamage.rects[i].bottom);
+        }
+    }
+}
+
+// Row copies of every short length and one long one, between surfaces and within one.
+TEST(Surface, CopiesOfEveryRowLength) {
+    Surface src(100, 2), dst(100, 2);
+    for (int x = 0; x < 100; ++x) src.Row(0)[x] = static_cast<uint32_t>(x + 1);
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 99}) {
+        dst.Fill(0);
+        BitBlt(&dst, 1, 0, n, 1, &src, 0, 0, SRCCOPY);
+        EXPECT_EQ(dst.Row(0)[0], 0u);
+        EXPECT_EQ(dst.Row(0)[1], 1u);
+        EXPECT_EQ(dst.Row(0)[n], static_cast<uint32_t>(n));
+        if (n + 1 < 100) {
+            EXPECT_EQ(dst.Row(0)[n + 1], 0u) << n;
+        }
+    }
+    // Overlapping copy within one surface, moving right.
+    BitBlt(&src, 1, 0, 50, 1, &src, 0, 0, SRCCOPY);
+    EXPECT_EQ(src.Row(0)[1], 1u);
+    EXPECT_EQ(src.Row(0)[50], 50u);
+    EXPECT_EQ(src.Row(0)[51], 52u);
 }
 
 TEST(Bitmap, DecodesBottomUp24BitAndRejectsOthers) {

@@ -162,8 +162,8 @@ void CWorld::InitSpriteAtlas() {
 
 void BlitSprite(const WorldView& view, const SpriteFrame& f, int left, int top) {
     if (view.indexedColour == 0) {
-        BitBlt(view.backBuffer, left, top, f.width, f.height, view.mask, f.sheetX, f.sheetY, SRCAND);
-        BitBlt(view.backBuffer, left, top, f.width, f.height, view.sheet, f.sheetX, f.sheetY, SRCPAINT);
+        // The mask's AND and the sheet's OR, fused into one pass over the block.
+        MaskedBlit(view.backBuffer, left, top, f.width, f.height, view.mask, view.sheet, f.sheetX, f.sheetY);
     } else {
         BitBlt(view.backBuffer, left, top, f.width, f.height, view.sheet, f.sheetX, f.sheetY, SRCCOPY);
     }
