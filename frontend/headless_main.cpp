@@ -2,8 +2,11 @@
 #include <ctime>
 #include <memory>
 
+#include "frontend/block_scale.h"
 #include "frontend/front_ends.h"
+#include "frontend/picture_fit.h"
 #include "people/person.h"
+#include "shell/display_scale.h"
 #include "shell/headless.h"
 
 int RunHeadless(const CommandLine& cl) {
@@ -27,22 +30,31 @@ int RunHeadless(const CommandLine& cl) {
     }
 
     const uint32_t seed = cl.haveSeed ? cl.seed : static_cast<uint32_t>(std::time(nullptr));
-    HeadlessHost host(cl.width, cl.height, seed);
+    // With --scale N the scene runs at the size divided by N and the snapshot shows it
+    // as N x N blocks at the full size; without it the scene is the full size.
+    const int scale = cl.scale > 0 ? cl.scale : 1;
+    const int sceneW = LogicalLength(cl.width, scale), sceneH = LogicalLength(cl.height, scale);
+    HeadlessHost host(sceneW, sceneH, seed);
     if (!cl.backdrop.empty()) {
         std::string error;
-        if (!LoadPicture(cl.backdrop, cl.width, cl.height, &host.screen, &error)) {
+        if (!LoadPicture(cl.backdrop, sceneW, sceneH, &host.screen, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             if (trace) std::fclose(trace);
             return 1;
         }
-    } else {
+    } else if (scale == 1) {
         DrawTestDesktop(&host.screen);
+    } else {
+        // The test desktop drawn at the full size and reduced, as a real desktop would be.
+        Surface full(cl.width, cl.height);
+        DrawTestDesktop(&full);
+        FitPicture(full, sceneW, sceneH, &host.screen, PictureFit::Cover);
     }
 
     auto window = std::make_unique<SaverWindow>(&host);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
-        std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", cl.width, cl.height);
+        std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", sceneW, sceneH);
         if (trace) std::fclose(trace);
         return 1;
     }
@@ -66,7 +78,14 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (!cl.snapshot.empty()) {
         std::string error;
-        if (!SavePng(host.screen, cl.snapshot, &error)) {
+        Surface blocks;
+        if (scale > 1) {
+            blocks.Resize(cl.width, cl.height);
+            const PixelTarget target{reinterpret_cast<uint8_t*>(blocks.Pixels()), cl.width * 4, cl.width, cl.height,
+                                     PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000)};
+            CopyScaled(host.screen, {0, 0, sceneW, sceneH}, scale, target);
+        }
+        if (!SavePng(scale > 1 ? blocks : host.screen, cl.snapshot, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             status = 1;
         }

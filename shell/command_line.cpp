@@ -52,6 +52,7 @@ const char* UsageText() {
            "  --settings FILE        use this settings file\n"
            "  --backdrop IMAGE       use this picture (PNG, JPEG or BMP) as the desktop\n"
            "  --seed S               seed the random source with S\n"
+           "  --scale N|auto         show each scene pixel as N x N screen pixels (default auto)\n"
            "  --help, --version      show this help, or the version\n";
 }
 
@@ -137,6 +138,18 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             const char* v = value("a file name");
             if (!v) return false;
             cl.snapshot = v;
+        } else if (arg == "-scale") {
+            const char* v = value("a number or auto");
+            if (!v) return false;
+            uint64_t n = 0;
+            if (std::strcmp(v, "auto") == 0) {
+                cl.scale = 0;
+            } else if (ParseUnsigned(v, 10, 8, &n) && n >= 1) {
+                cl.scale = static_cast<int>(n);
+            } else {
+                *error = "vandrel: bad scale '" + std::string(v) + "' (want 1 to 8, or auto)";
+                return false;
+            }
         } else if (arg == "-demo-finale") {
             cl.demoFinale = true;
         } else if (arg == "-trace") {

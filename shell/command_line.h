@@ -28,6 +28,7 @@ struct CommandLine {
     std::string snapshot;            // --snapshot OUT.png (headless)
     std::string trace;               // --trace OUT.jsonl (headless)
     bool demoFinale = false;         // --demo-finale (headless): start at once with the finale
+    int scale = 0;                   // --scale N (1 to 8); 0 = auto (headless: 1)
 };
 
 // Parses argv. On a bad argument returns false and sets error to a one-line message.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "shell/command_line.h"
 #include "shell/display_scale.h"
 
 namespace {
@@ -84,4 +87,33 @@ TEST(DisplayScale, LogicalSizeRoundsDownAndStaysPositive) {
     EXPECT_EQ(LogicalLength(3840, 2), 1920);
     EXPECT_EQ(LogicalLength(2, 3), 1);
     EXPECT_EQ(LogicalLength(640, 0), 640);
+}
+
+TEST(DisplayScale, CommandLineScale) {
+    struct Case {
+        std::vector<const char*> args; // after the program name
+        bool ok;                       // accepted
+        int scale;                     // 0 = auto
+    } cases[] = {
+        {{"vandrel"}, true, 0},
+        {{"vandrel", "--scale", "auto"}, true, 0},
+        {{"vandrel", "-scale", "2"}, true, 2},
+        {{"vandrel", "--scale", "8"}, true, 8},
+        {{"vandrel", "--scale", "0"}, false, 0},
+        {{"vandrel", "--scale", "9"}, false, 0},
+        {{"vandrel", "--scale", "2x"}, false, 0},
+        {{"vandrel", "--scale", ""}, false, 0},
+        {{"vandrel", "--scale"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine(static_cast<int>(c.args.size()), c.args.data(), &cl, &error), c.ok)
+            << c.args.back();
+        if (c.ok) {
+            EXPECT_EQ(cl.scale, c.scale);
+        } else {
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+        }
+    }
 }
