@@ -18,6 +18,7 @@
 #include "frontend/sdl_sound_device.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
+#include "shell/display_scale.h"
 
 namespace {
 volatile std::sig_atomic_t gStopSignal = 0; // SIGTERM or SIGINT arrived
@@ -125,7 +126,7 @@ void ReportPresentation(const WindowPresenter& p, int width, int height) {
                  "frame of %lld bytes; the recorded changes were %lld bytes); %lld whole copies; through the %s\n",
                  p.partialPresents, p.partialBytes / n, static_cast<double>(p.partialRects) / n,
                  100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.partialChanged / n,
-                 p.fullPresents, p.UsesWindowSurface() ? "window surface" : "streaming texture");
+                 p.fullPresents, p.PathName());
 }
 // Everything a running saver holds, from the X connection to the scene. Its destructor
 // is the one place that tears the saver down, in order, whichever step failed.
@@ -142,6 +143,7 @@ struct SaverSession {
     bool sdlStarted = false;               // SDL_Init succeeded
     uint64_t target = 0;                   // the X window drawn into (foreign or ours); 0 without X
     int width = 0, height = 0;             // the window's size
+    int scale = 1;                         // window pixels per scene pixel, each way
     StartPicture picture;                  // where the start picture comes from
     SDL_Window* window = nullptr;          // the saver's window
     std::unique_ptr<SdlSaverHost> host;    // the window system for the procedure
@@ -249,6 +251,46 @@ void ReadStartPicture(SaverSession* s) {
         std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
 }
 
+// The scene's scale for the window at its current size (see ChooseScale).
+int WindowScale(SaverSession* s) {
+    ScaleQuestion q;
+    q.requested = s->cl.scale;
+    // XScreenSaver's settings dialog names its preview window; its daemon and xsecurelock
+    // use --root or XSCREENSAVER_WINDOW.
+    q.preview = s->mode == RunMode::Embedded && s->cl.windowId != 0;
+    q.windowWidth = s->width;
+    q.windowHeight = s->height;
+    if (s->haveX) {
+        s->x11.ScreenSize(&q.screenWidth, &q.screenHeight);
+        q.xftDpi = s->x11.XftDpi();
+    } else {
+        SDL_Rect all;
+        AllDisplaysBounds(&all);
+        q.screenWidth = all.w;
+        q.screenHeight = all.h;
+    }
+    q.gdkScale = std::getenv("GDK_SCALE");
+    return ChooseScale(q);
+}
+
+// Prepares a start at the window's current size: chooses the scale, attaches the
+// presenter and paints the start picture at the scene's size. False with a message.
+bool PrepareStart(SaverSession* s, std::string* error) {
+    s->scale = WindowScale(s);
+    if (!s->presenter.Attach(s->window, s->target, s->width, s->height, s->scale, error)) return false;
+    const int sceneW = LogicalLength(s->width, s->scale), sceneH = LogicalLength(s->height, s->scale);
+    if (!PaintStartPicture(s->picture, sceneW, sceneH, &s->host->screen, error)) return false;
+    // Only the scene's size of the desktop is needed from now on (a later size is fitted
+    // from it): a dense screen's full picture is not kept for the whole run.
+    StartPicture& p = s->picture;
+    if (p.haveDesktop && p.desktop.Width() > sceneW && p.desktop.Height() > sceneH) {
+        Surface reduced;
+        FitPicture(p.desktop, sceneW, sceneH, &reduced, PictureFit::Cover);
+        p.desktop = std::move(reduced);
+    }
+    return true;
+}
+
 // Creates (or adopts) the window, watches it on our connection, builds the host, paints
 // the start picture and creates the scene. False with a message.
 bool CreateSaverWindow(SaverSession* s, std::string* error) {
@@ -287,15 +329,14 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
         bits = 8;
     }
     s->host = std::make_unique<SdlSaverHost>(s->mode, s->cl.haveSeed, s->cl.seed, bits);
+    s->host->presenter = &s->presenter;
     if (s->mode == RunMode::FullScreen) {
         int px = 0, py = 0;
         SDL_GetGlobalMouseState(&px, &py);
         s->host->SetPointerOrigin(px, py);
     }
 
-    if (!PaintStartPicture(s->picture, s->width, s->height, &s->host->screen, error) ||
-        !s->presenter.Attach(s->window, error))
-        return false;
+    if (!PrepareStart(s, error)) return false;
     s->saver = std::make_unique<SaverWindow>(s->host.get());
     s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!s->saver->World()) {
@@ -379,9 +420,11 @@ int RunLoop(SaverSession* s) {
             host.quitPosted = false;
             s->width = newWidth;
             s->height = newHeight;
+            // SDL does not follow a foreign window's size by itself: tell it, so its window
+            // surface is remade at the new size and the whole window is drawn.
+            if (s->mode == RunMode::Embedded) SDL_SetWindowSize(s->window, s->width, s->height);
             SDL_PumpEvents(); // lets SDL see the new size before its surface is remade
-            if (!PaintStartPicture(s->picture, s->width, s->height, &host.screen, &error) ||
-                !s->presenter.Attach(s->window, &error)) {
+            if (!PrepareStart(s, &error)) {
                 status = Fail(error);
                 break;
             }

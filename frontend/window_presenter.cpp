@@ -1,22 +1,38 @@
 #include "frontend/window_presenter.h"
 
-#include <algorithm>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-bool WindowPresenter::Attach(SDL_Window* w, std::string* error) {
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+bool SameFormatSurface(const SDL_Surface* s) {
+    return s && (s->format->BytesPerPixel == 2 || s->format->BytesPerPixel == 4) && !s->format->palette;
+}
+}  // namespace
+
+bool WindowPresenter::Attach(SDL_Window* w, uint64_t x11Window, int windowW, int windowH, int n,
+                             std::string* error) {
     Detach();
     window = w;
-    SDL_GetWindowSize(window, &width, &height);
-    windowSurface = SDL_GetWindowSurface(window);
-    if (windowSurface) {
-        width = windowSurface->w;
-        height = windowSurface->h;
-        return true;
-    }
+    scale = std::max(1, n);
+    width = windowW;
+    height = windowH;
+    if (AttachWindowSurface()) return true;
     const std::string surfaceError = SDL_GetError();
+    // An X screen SDL has no surface for (8 or 30 bits deep): put our own image. Asking
+    // SDL for a renderer there would make it recreate the window.
+    if (x11Window != 0) {
+        std::string imageError;
+        if (AttachImage(x11Window, &imageError)) return true;
+        *error = "vandrel: cannot draw into the window: " + surfaceError + "; " + imageError;
+        Detach();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture) {
+    if (!renderer) {
         *error = "vandrel: cannot draw into the window: " + surfaceError + "; " + SDL_GetError();
         Detach();
         return false;
@@ -24,71 +40,210 @@ bool WindowPresenter::Attach(SDL_Window* w, std::string* error) {
     return true;
 }
 
+bool WindowPresenter::AttachWindowSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!SameFormatSurface(s)) return false;
+    windowSurface = s;
+    width = s->w;
+    height = s->h;
+    target.pixels = static_cast<uint8_t*>(s->pixels);
+    target.pitch = s->pitch;
+    target.width = s->w;
+    target.height = s->h;
+    target.packing = PixelPacking::FromMasks(s->format->BytesPerPixel, s->format->Rmask, s->format->Gmask,
+                                             s->format->Bmask);
+    return true;
+}
+
+bool WindowPresenter::AttachImage(uint64_t x11Window, std::string* error) {
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        *error = "cannot open the X display";
+        return false;
+    }
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, x11Window, &a)) {
+        *error = "cannot read the window's visual";
+        return false;
+    }
+    xWindow = x11Window;
+    width = a.width;
+    height = a.height;
+    const int visualClass = a.visual->c_class;
+    indexed = visualClass != TrueColor && visualClass != DirectColor;
+    if (!indexed && a.depth > 32) {
+        *error = "the window's depth is not supported";
+        return false;
+    }
+    image = XCreateImage(display, a.visual, a.depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+    if (!image) {
+        *error = "cannot make an image for the window";
+        return false;
+    }
+    if (image->bits_per_pixel != 8 && image->bits_per_pixel != 16 && image->bits_per_pixel != 32) {
+        *error = "the window's pixel size is not supported";
+        return false;
+    }
+    image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), height));
+    if (!image->data) {
+        *error = "not enough memory for the window's image";
+        return false;
+    }
+    gc = XCreateGC(display, xWindow, 0, nullptr);
+    target.pixels = reinterpret_cast<uint8_t*>(image->data);
+    target.pitch = image->bytes_per_line;
+    target.width = width;
+    target.height = height;
+    colourmap = a.colormap;
+    if (indexed) {
+        BuildColourTable();
+    } else {
+        target.packing = PixelPacking::FromMasks(image->bits_per_pixel / 8, a.visual->red_mask, a.visual->green_mask,
+                                                 a.visual->blue_mask);
+    }
+    return true;
+}
+
+void WindowPresenter::SetPalette(const unsigned char (*colours)[3]) {
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) palette[i][c] = colours[i][c];
+    havePalette = true;
+    if (display && indexed) BuildColourTable();
+}
+
+void WindowPresenter::BuildColourTable() {
+    if (!allocated.empty())
+        XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
+    allocated.clear();
+    // The scene's colours, as many as the colour table will give; the rest of the scene
+    // is shown with the nearest of those. Black and white are always there.
+    unsigned char got[258][3];
+    uint8_t pixelOf[258];
+    int count = 0;
+    auto add = [&](const unsigned char rgb[3], unsigned long pixel) {
+        for (int c = 0; c < 3; ++c) got[count][c] = rgb[c];
+        pixelOf[count++] = static_cast<uint8_t>(pixel);
+    };
+    const int screen = DefaultScreen(display);
+    const unsigned char black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+    add(black, BlackPixel(display, screen));
+    add(white, WhitePixel(display, screen));
+    for (int i = 0; havePalette && i < 256; ++i) {
+        XColor c{};
+        c.red = static_cast<unsigned short>(palette[i][0] * 257);
+        c.green = static_cast<unsigned short>(palette[i][1] * 257);
+        c.blue = static_cast<unsigned short>(palette[i][2] * 257);
+        if (!XAllocColor(display, colourmap, &c)) continue;
+        allocated.push_back(c.pixel);
+        add(palette[i], c.pixel);
+    }
+    BuildPaletteLookup(got, count, pixelOf, &colourTable);
+    target.packing = PixelPacking::Indexed(colourTable.data());
+}
+
 void WindowPresenter::Detach() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     texture = nullptr;
     renderer = nullptr;
+    textureW = textureH = 0;
     windowSurface = nullptr;
+    if (display) {
+        if (!allocated.empty())
+            XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
+        if (gc) XFreeGC(display, gc);
+        if (image) XDestroyImage(image); // frees the pixel memory too
+        XCloseDisplay(display);
+    }
+    allocated.clear();
+    display = nullptr;
+    image = nullptr;
+    gc = nullptr;
+    xWindow = 0;
+    target = PixelTarget{};
+}
+
+const char* WindowPresenter::PathName() const {
+    if (windowSurface) return "window surface";
+    if (image) return "X image";
+    return "streaming texture";
+}
+
+void WindowPresenter::CopyRect(const Surface& screen, const DamageRect& r) {
+    const DamageRect w = CopyScaled(screen, r, scale, target);
+    if (w.left >= w.right || w.top >= w.bottom) return;
+    sdlRects.push_back({w.left, w.top, w.right - w.left, w.bottom - w.top});
 }
 
 void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
     if (!window) return;
-    // SDL drops the window's surface when it learns of a new size; the new one starts
-    // blank and needs everything.
-    const PresentPlan* todo = &plan;
-    PresentPlan whole;
-    if (windowSurface) {
-        SDL_Surface* current = SDL_GetWindowSurface(window);
-        if (!current) return;
-        if (current != windowSurface || current->w != width || current->h != height) {
-            windowSurface = current;
-            width = current->w;
-            height = current->h;
-            whole.rects.assign(1, {0, 0, width, height});
-            whole.full = true;
-            todo = &whole;
-        }
-    }
-    if (todo->rects.empty()) return;
-    const int w = std::min(width, screen.Width()), h = std::min(height, screen.Height());
-    const int pitch = screen.Width() * 4;
+    bool full = plan.full;
     sdlRects.clear();
-    for (const DamageRect& r : todo->rects) {
-        const int x0 = std::max(r.left, 0), y0 = std::max(r.top, 0);
-        const int x1 = std::min(r.right, w), y1 = std::min(r.bottom, h);
-        if (x0 >= x1 || y0 >= y1) continue;
-        sdlRects.push_back({x0, y0, x1 - x0, y1 - y0});
-    }
-    // Single pixels (darkening) are copied as they are, unmerged.
-    for (const DamagePoint& p : todo->points)
-        if (p.x < w && p.y < h) sdlRects.push_back({p.x, p.y, 1, 1});
-    if (sdlRects.empty()) return;
-
-    for (const SDL_Rect& r : sdlRects) {
-        const void* src = screen.Row(r.y) + r.x;
-        if (windowSurface) {
-            uint8_t* dst = static_cast<uint8_t*>(windowSurface->pixels) + r.y * windowSurface->pitch +
-                           r.x * windowSurface->format->BytesPerPixel;
-            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XBGR8888, src, pitch, windowSurface->format->format, dst,
-                              windowSurface->pitch);
-        } else {
-            SDL_UpdateTexture(texture, &r, src, pitch);
+    if (renderer) {
+        // Without X: a texture the screen's size, stretched over the window by SDL.
+        if (!texture || textureW != screen.Width() || textureH != screen.Height()) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                        screen.Width(), screen.Height());
+            textureW = screen.Width();
+            textureH = screen.Height();
+            full = true;
         }
-        if (!todo->full) partialBytes += 4LL * r.w * r.h;
-    }
-    if (windowSurface) {
-        SDL_UpdateWindowSurfaceRects(window, sdlRects.data(), static_cast<int>(sdlRects.size()));
-    } else {
+        if (!texture) return;
+        const int pitch = screen.Width() * 4;
+        auto upload = [&](const SDL_Rect& r) { SDL_UpdateTexture(texture, &r, screen.Row(r.y) + r.x, pitch); };
+        if (full) {
+            upload({0, 0, screen.Width(), screen.Height()});
+        } else {
+            for (const DamageRect& d : plan.rects) upload({d.left, d.top, d.right - d.left, d.bottom - d.top});
+            for (const DamagePoint& p : plan.points) upload({p.x, p.y, 1, 1});
+        }
         // A renderer's back buffer is not kept between frames: the texture goes out whole.
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-    }
-    if (todo->full) {
         ++fullPresents;
-    } else {
-        ++partialPresents;
-        partialRects += static_cast<long long>(sdlRects.size());
-        partialChanged += 4 * todo->changed;
+        return;
     }
+    if (windowSurface) {
+        // SDL drops the window's surface when it learns of a new size; the new one starts
+        // blank and needs everything.
+        SDL_Surface* current = SDL_GetWindowSurface(window);
+        if (!current) return;
+        if (current != windowSurface || current->w != width || current->h != height) {
+            if (!AttachWindowSurface()) {
+                windowSurface = nullptr;
+                return;
+            }
+            full = true;
+        }
+    }
+    if (!target.pixels) return;
+    if (full) {
+        CopyRect(screen, {0, 0, screen.Width(), screen.Height()});
+    } else {
+        for (const DamageRect& r : plan.rects) CopyRect(screen, r);
+        // Single pixels (darkening) are copied as they are, unmerged.
+        for (const DamagePoint& p : plan.points) CopyRect(screen, {p.x, p.y, p.x + 1, p.y + 1});
+    }
+    if (sdlRects.empty()) return;
+    Flush();
+    if (full) {
+        ++fullPresents;
+        return;
+    }
+    ++partialPresents;
+    partialRects += static_cast<long long>(sdlRects.size());
+    for (const SDL_Rect& r : sdlRects) partialBytes += static_cast<long long>(r.w) * r.h * target.packing.bytesPerPixel;
+    partialChanged += 4 * plan.changed;
+}
+
+void WindowPresenter::Flush() {
+    if (windowSurface) {
+        SDL_UpdateWindowSurfaceRects(window, sdlRects.data(), static_cast<int>(sdlRects.size()));
+        return;
+    }
+    for (const SDL_Rect& r : sdlRects)
+        XPutImage(display, xWindow, gc, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                  static_cast<unsigned>(r.h));
+    XFlush(display);
 }
