@@ -2,8 +2,13 @@
 // into someone else's X11 window (XScreenSaver's). Runs the window procedure from an
 // SDL event loop and copies to the window only what changed on the screen surface.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +27,21 @@
 
 namespace {
 volatile std::sig_atomic_t gStopSignal = 0; // SIGTERM or SIGINT arrived
+int gWakePipe[2] = {-1, -1};                // written by the signal handler, watched by the loop's wait
 
-void OnStopSignal(int) { gStopSignal = 1; }
+void OnStopSignal(int) {
+    gStopSignal = 1;
+    if (gWakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &byte, 1);
+        errno = saved;
+    }
+}
 
 void InstallStopSignals() {
+    // Whichever thread the signal lands on, the byte in the pipe wakes the loop's wait.
+    if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) gWakePipe[0] = gWakePipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -37,9 +53,38 @@ void InstallStopSignals() {
 // The window procedure builds no scene when memory runs out; the saver cannot run then.
 const char* const kNoMemory = "vandrel: not enough memory for the scene";
 
-// Longest wait for events. SDL's wait does not end when a signal arrives, so waiting
-// in short slices is what lets SIGTERM end the saver well within one tick.
-constexpr int64_t kMaxWaitMilliseconds = 10;
+// Without an X connection to wait on, SDL's own wait is used, which a signal does not
+// end: it waits in slices this long so SIGTERM still ends the saver within one tick.
+constexpr int64_t kSliceMilliseconds = 10;
+// Longest sleep when no timer runs, so the watched window is still looked at now and then.
+constexpr int64_t kIdleMilliseconds = 250;
+
+// The file descriptor of SDL's X connection; -1 when SDL does not run on X11.
+int SdlX11Fd(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Sleeps until an event may be waiting, a signal arrived or milliseconds passed (-1: the
+// idle limit). With xFd (SDL's X connection) one poll does it, so an idle saver wakes
+// once per tick; else SDL's wait in short slices. True when an SDL event is already
+// in hand in ev.
+bool WaitForWork(int xFd, int64_t milliseconds, SDL_Event* ev) {
+    if (milliseconds < 0 || milliseconds > kIdleMilliseconds) milliseconds = kIdleMilliseconds;
+    if (xFd < 0 || gWakePipe[0] < 0) {
+        return SDL_WaitEventTimeout(ev, static_cast<int>(std::min(milliseconds, kSliceMilliseconds))) != 0;
+    }
+    // Events SDL has already read from the connection would not wake the poll.
+    if (SDL_PollEvent(ev)) return true;
+    pollfd fds[2] = {{xFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+    if (!gStopSignal) poll(fds, 2, static_cast<int>(milliseconds));
+    char drain[16];
+    while (read(gWakePipe[0], drain, sizeof drain) > 0) {
+    }
+    return SDL_PollEvent(ev) != 0;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -362,13 +407,12 @@ int RunLoop(SaverSession* s) {
     SaverWindow* saver = s->saver.get();
     int status = 0;
     std::string error;
+    const int xFd = SdlX11Fd(s->window);
     while (!host.quitPosted) {
-        const int64_t wait = host.timers.WaitTime(SdlSaverHost::Now());
-        const int timeout = static_cast<int>(wait < 0 || wait > kMaxWaitMilliseconds ? kMaxWaitMilliseconds : wait);
         bool repaint = false, resize = false;
         int newWidth = s->width, newHeight = s->height;
         SDL_Event ev;
-        bool have = SDL_WaitEventTimeout(&ev, timeout) != 0;
+        bool have = WaitForWork(xFd, host.timers.WaitTime(SdlSaverHost::Now()), &ev);
         while (have) {
             switch (ev.type) {
             case SDL_QUIT:
