@@ -322,7 +322,9 @@ int WindowScale(SaverSession* s) {
 // presenter and paints the start picture at the scene's size. False with a message.
 bool PrepareStart(SaverSession* s, std::string* error) {
     s->scale = WindowScale(s);
-    if (!s->presenter.Attach(s->window, s->target, s->width, s->height, s->scale, error)) return false;
+    if (!s->presenter.Attach(s->window, s->target, s->mode != RunMode::Embedded, s->width, s->height, s->scale,
+                             error))
+        return false;
     const int sceneW = LogicalLength(s->width, s->scale), sceneH = LogicalLength(s->height, s->scale);
     if (!PaintStartPicture(s->picture, sceneW, sceneH, &s->host->screen, error)) return false;
     // Only the scene's size of the desktop is needed from now on (a later size is fitted
@@ -339,6 +341,10 @@ bool PrepareStart(SaverSession* s, std::string* error) {
 // Creates (or adopts) the window, watches it on our connection, builds the host, paints
 // the start picture and creates the scene. False with a message.
 bool CreateSaverWindow(SaverSession* s, std::string* error) {
+    // On a palette screen SDL may choose a DirectColor visual whose colours show only
+    // while its table is installed: ask for the screen's own visual instead.
+    if (s->haveX && s->x11.Depth() == 8 && s->mode != RunMode::Embedded)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(s->x11.DefaultVisualId()).c_str());
     if (s->mode == RunMode::Embedded) {
         s->window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(s->target)));
     } else if (s->mode == RunMode::FullScreen) {

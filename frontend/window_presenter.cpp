@@ -12,7 +12,7 @@ bool SameFormatSurface(const SDL_Surface* s) {
 }
 }  // namespace
 
-bool WindowPresenter::Attach(SDL_Window* w, uint64_t x11Window, int windowW, int windowH, int n,
+bool WindowPresenter::Attach(SDL_Window* w, uint64_t x11Window, bool ownWindow, int windowW, int windowH, int n,
                              std::string* error) {
     Detach();
     window = w;
@@ -25,7 +25,7 @@ bool WindowPresenter::Attach(SDL_Window* w, uint64_t x11Window, int windowW, int
     // SDL for a renderer there would make it recreate the window.
     if (x11Window != 0) {
         std::string imageError;
-        if (AttachImage(x11Window, &imageError)) return true;
+        if (AttachImage(x11Window, ownWindow, &imageError)) return true;
         *error = "vandrel: cannot draw into the window: " + surfaceError + "; " + imageError;
         Detach();
         return false;
@@ -55,7 +55,7 @@ bool WindowPresenter::AttachWindowSurface() {
     return true;
 }
 
-bool WindowPresenter::AttachImage(uint64_t x11Window, std::string* error) {
+bool WindowPresenter::AttachImage(uint64_t x11Window, bool ownWindow, std::string* error) {
     display = XOpenDisplay(nullptr);
     if (!display) {
         *error = "cannot open the X display";
@@ -95,6 +95,19 @@ bool WindowPresenter::AttachImage(uint64_t x11Window, std::string* error) {
     target.width = width;
     target.height = height;
     colourmap = a.colormap;
+    // SDL gives its windows a colour table of their own, which nothing installs without a
+    // window manager. The saver's own window uses the screen's shared table when it has
+    // the screen's visual (what shows, and what screenshots read), else installs its own,
+    // as a palette is realised for the window in front.
+    const int screen = DefaultScreen(display);
+    if (ownWindow && a.colormap != DefaultColormap(display, screen)) {
+        if (a.visual == DefaultVisual(display, screen)) {
+            colourmap = DefaultColormap(display, screen);
+            XSetWindowColormap(display, xWindow, colourmap);
+        } else {
+            XInstallColormap(display, a.colormap);
+        }
+    }
     if (indexed) {
         BuildColourTable();
     } else {
@@ -247,3 +260,4 @@ void WindowPresenter::Flush() {
                   static_cast<unsigned>(r.h));
     XFlush(display);
 }
+

@@ -28,8 +28,10 @@ public:
 
     // Prepares copying to the window at windowW x windowH, showing each screen pixel as
     // scale x scale window pixels. x11Window: the X window behind it (0 without X), used
-    // when SDL has no surface for it. False with a message when no way works.
-    bool Attach(SDL_Window* window, uint64_t x11Window, int windowW, int windowH, int scale, std::string* error);
+    // when SDL has no surface for it; ownWindow: the saver made it (so its colour table
+    // may be chosen). False with a message when no way works.
+    bool Attach(SDL_Window* window, uint64_t x11Window, bool ownWindow, int windowW, int windowH, int scale,
+                std::string* error);
     void Detach();
 
     // The 256 colours an 8-bit screen shows the scene with.
@@ -50,7 +52,7 @@ public:
 
 private:
     bool AttachWindowSurface();
-    bool AttachImage(uint64_t x11Window, std::string* error);
+    bool AttachImage(uint64_t x11Window, bool ownWindow, std::string* error);
     void BuildColourTable();
     // Copies one screen rectangle into the target memory and notes the window rectangle.
     void CopyRect(const Surface& screen, const DamageRect& r);

@@ -140,6 +140,10 @@ void X11Desktop::ScreenSize(int* width, int* height) const {
 
 int X11Desktop::Depth() const { return display ? DefaultDepth(display, DefaultScreen(display)) : 24; }
 
+uint64_t X11Desktop::DefaultVisualId() const {
+    return display ? XVisualIDFromVisual(DefaultVisual(display, DefaultScreen(display))) : 0;
+}
+
 double X11Desktop::XftDpi() const {
     const char* resources = display ? XResourceManagerString(display) : nullptr;
     if (!resources) return 0;
