@@ -26,15 +26,16 @@ uint32_t Channel(uint32_t v, int bits) {
 
 // The common window formats get their own packers, so the copy loop stays simple
 // enough to be vectorised.
-struct SwapRedBlue {
-    uint32_t operator()(uint32_t c) const { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+struct ExchangeRedBlue {
+    uint32_t operator()(uint32_t c) const { return SwapRedBlue(c); }
 };
 struct SameOrder {
     uint32_t operator()(uint32_t c) const { return c & 0x00FFFFFFu; }
 };
 struct AnyFormat {
     const PixelPacking* p; // the window's format
-    uint32_t operator()(uint32_t c) const { return p->Pack(c); }
+    bool redHigh;          // the scene's memory holds 0x00RRGGBB
+    uint32_t operator()(uint32_t c) const { return p->Pack(redHigh ? SwapRedBlue(c) : c); }
 };
 
 template <typename Pixel, typename Packer>
@@ -136,20 +137,24 @@ DamageRect CopyScaled(const Surface& scene, const DamageRect& r, int scale, cons
     const DamageRect sr{wr.left / scale, wr.top / scale, std::min(scene.Width(), (wr.right + scale - 1) / scale),
                         std::min(scene.Height(), (wr.bottom + scale - 1) / scale)};
     const PixelPacking& p = t.packing;
-    if (p.bytesPerPixel == 4) {
+    if (scene.RedHigh()) {
+        if (p.bytesPerPixel == 4) CopyRows<uint32_t>(scene, sr, wr, scale, t, AnyFormat{&p, true});
+        if (p.bytesPerPixel == 2) CopyRows<uint16_t>(scene, sr, wr, scale, t, AnyFormat{&p, true});
+        if (p.bytesPerPixel == 1) CopyRows<uint8_t>(scene, sr, wr, scale, t, AnyFormat{&p, true});
+    } else if (p.bytesPerPixel == 4) {
         const bool plain888 = !p.lookup && p.redBits == 8 && p.greenBits == 8 && p.blueBits == 8 &&
                               p.greenShift == 8;
         if (plain888 && p.redShift == 16 && p.blueShift == 0) {
-            CopyRows<uint32_t>(scene, sr, wr, scale, t, SwapRedBlue{});
+            CopyRows<uint32_t>(scene, sr, wr, scale, t, ExchangeRedBlue{});
         } else if (plain888 && p.redShift == 0 && p.blueShift == 16) {
             CopyRows<uint32_t>(scene, sr, wr, scale, t, SameOrder{});
         } else {
-            CopyRows<uint32_t>(scene, sr, wr, scale, t, AnyFormat{&p});
+            CopyRows<uint32_t>(scene, sr, wr, scale, t, AnyFormat{&p, false});
         }
     } else if (p.bytesPerPixel == 2) {
-        CopyRows<uint16_t>(scene, sr, wr, scale, t, AnyFormat{&p});
+        CopyRows<uint16_t>(scene, sr, wr, scale, t, AnyFormat{&p, false});
     } else if (p.bytesPerPixel == 1) {
-        CopyRows<uint8_t>(scene, sr, wr, scale, t, AnyFormat{&p});
+        CopyRows<uint8_t>(scene, sr, wr, scale, t, AnyFormat{&p, false});
     }
     return wr;
 }

@@ -143,8 +143,16 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
     return true;
 }
 
-void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter) {
+// Shows what changed on the screen surface. When the window lost what it showed, the
+// window procedure repaints it whole first.
+void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* saver) {
     PresentPlan plan;
+    PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
+    const bool kept = presenter->Present(host->screen, plan);
+    host->damage.Clear();
+    if (kept || !saver) return;
+    saver->ScreenSaverProc(WM_PAINT, 0, 0);
+    host->damage.MarkEverything();
     PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
     presenter->Present(host->screen, plan);
     host->damage.Clear();
@@ -326,7 +334,18 @@ bool PrepareStart(SaverSession* s, std::string* error) {
                              error))
         return false;
     const int sceneW = LogicalLength(s->width, s->scale), sceneH = LogicalLength(s->height, s->scale);
-    if (!PaintStartPicture(s->picture, sceneW, sceneH, &s->host->screen, error)) return false;
+    // At scale 1 the screen surface is the window's own memory where SDL allows, so each
+    // changed pixel is copied once on its way from the back buffer to the window.
+    Surface& screen = s->host->screen;
+    Surface start;
+    if (!PaintStartPicture(s->picture, sceneW, sceneH, &start, error)) return false;
+    if (s->presenter.AdoptInto(&screen)) {
+        BitBlt(&screen, 0, 0, sceneW, sceneH, &start, 0, 0, SRCCOPY);
+    } else {
+        screen = std::move(start);
+    }
+    screen.damage = &s->host->damage;
+    s->host->damage.MarkEverything();
     // Only the scene's size of the desktop is needed from now on (a later size is fitted
     // from it): a dense screen's full picture is not kept for the whole run.
     StartPicture& p = s->picture;
@@ -490,7 +509,7 @@ int RunLoop(SaverSession* s) {
         const int64_t now = SdlSaverHost::Now();
         while (const int id = host.timers.TakeDue(now)) saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
         if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
-        PresentDamage(&host, &s->presenter);
+        PresentDamage(&host, &s->presenter, saver);
         if (s->target != 0 && X11WatchedWindowLost()) {
             s->windowLost = true;
             break;
@@ -516,7 +535,7 @@ int RunSaverWindow(const CommandLine& cl) {
     if (!CreateSaverWindow(&session, &error)) return Fail(error);
     OpenSoundIfWanted(&session);
     session.host->damage.MarkEverything();
-    PresentDamage(session.host.get(), &session.presenter);
+    PresentDamage(session.host.get(), &session.presenter, session.saver.get());
 
     int status = RunLoop(&session);
     if (session.saver->World()) session.saver->ScreenSaverProc(WM_DESTROY, 0, 0);

@@ -117,6 +117,25 @@ bool WindowPresenter::AttachImage(uint64_t x11Window, bool ownWindow, std::strin
     return true;
 }
 
+namespace {
+// A window surface that a surface can draw into directly: 32-bit pixels with 8-bit
+// channels in either order.
+bool InPlaceFormat(const SDL_Surface* s, bool* redHigh) {
+    if (!s || s->format->BytesPerPixel != 4 || s->pitch % 4 != 0 || s->format->Gmask != 0xFF00u) return false;
+    *redHigh = s->format->Rmask == 0xFF0000u && s->format->Bmask == 0xFFu;
+    return *redHigh || (s->format->Rmask == 0xFFu && s->format->Bmask == 0xFF0000u);
+}
+}  // namespace
+
+bool WindowPresenter::AdoptInto(Surface* screen) {
+    bool redHigh = false;
+    if (scale != 1 || !windowSurface || !InPlaceFormat(windowSurface, &redHigh)) return false;
+    screen->Adopt(static_cast<uint32_t*>(windowSurface->pixels), windowSurface->w, windowSurface->h,
+                  windowSurface->pitch / 4, redHigh);
+    adopted = screen;
+    return true;
+}
+
 void WindowPresenter::SetPalette(const unsigned char (*colours)[3]) {
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c) palette[i][c] = colours[i][c];
@@ -161,6 +180,7 @@ void WindowPresenter::Detach() {
     renderer = nullptr;
     textureW = textureH = 0;
     windowSurface = nullptr;
+    adopted = nullptr;
     if (display) {
         if (!allocated.empty())
             XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
@@ -188,8 +208,8 @@ void WindowPresenter::CopyRect(const Surface& screen, const DamageRect& r) {
     sdlRects.push_back({w.left, w.top, w.right - w.left, w.bottom - w.top});
 }
 
-void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
-    if (!window) return;
+bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
+    if (!window) return true;
     bool full = plan.full;
     sdlRects.clear();
     if (renderer) {
@@ -202,7 +222,7 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
             textureH = screen.Height();
             full = true;
         }
-        if (!texture) return;
+        if (!texture) return true;
         const int pitch = screen.Width() * 4;
         auto upload = [&](const SDL_Rect& r) { SDL_UpdateTexture(texture, &r, screen.Row(r.y) + r.x, pitch); };
         if (full) {
@@ -215,39 +235,61 @@ void WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         ++fullPresents;
-        return;
+        return true;
     }
     if (windowSurface) {
         // SDL drops the window's surface when it learns of a new size; the new one starts
         // blank and needs everything.
         SDL_Surface* current = SDL_GetWindowSurface(window);
-        if (!current) return;
-        if (current != windowSurface || current->w != width || current->h != height) {
+        if (current != windowSurface || !current || current->w != width || current->h != height) {
+            Surface* screenInPlace = adopted;
+            adopted = nullptr;
             if (!AttachWindowSurface()) {
                 windowSurface = nullptr;
-                return;
+                target = PixelTarget{};
+                if (screenInPlace) screenInPlace->Resize(screen.Width(), screen.Height());
+                return true;
             }
-            full = true;
+            if (!screenInPlace) {
+                full = true;
+            } else {
+                // The old memory is gone: the screen draws into the new one if it still fits,
+                // else into memory of its own again; either way it must be painted afresh.
+                const int w = screenInPlace->Width(), h = screenInPlace->Height();
+                if (windowSurface->w != w || windowSurface->h != h || !AdoptInto(screenInPlace))
+                    screenInPlace->Resize(w, h);
+                return false;
+            }
         }
     }
-    if (!target.pixels) return;
-    if (full) {
+    if (adopted) {
+        // The screen is the window's memory: only tell the window what changed.
+        if (full) {
+            sdlRects.push_back({0, 0, width, height});
+        } else {
+            for (const DamageRect& r : plan.rects) sdlRects.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+            for (const DamagePoint& p : plan.points) sdlRects.push_back({p.x, p.y, 1, 1});
+        }
+    } else if (!target.pixels) {
+        return true;
+    } else if (full) {
         CopyRect(screen, {0, 0, screen.Width(), screen.Height()});
     } else {
         for (const DamageRect& r : plan.rects) CopyRect(screen, r);
         // Single pixels (darkening) are copied as they are, unmerged.
         for (const DamagePoint& p : plan.points) CopyRect(screen, {p.x, p.y, p.x + 1, p.y + 1});
     }
-    if (sdlRects.empty()) return;
+    if (sdlRects.empty()) return true;
     Flush();
     if (full) {
         ++fullPresents;
-        return;
+        return true;
     }
     ++partialPresents;
     partialRects += static_cast<long long>(sdlRects.size());
     for (const SDL_Rect& r : sdlRects) partialBytes += static_cast<long long>(r.w) * r.h * target.packing.bytesPerPixel;
     partialChanged += 4 * plan.changed;
+    return true;
 }
 
 void WindowPresenter::Flush() {

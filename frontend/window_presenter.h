@@ -34,13 +34,21 @@ public:
                 std::string* error);
     void Detach();
 
+    // At scale 1 on a window surface with 8-bit channels, makes screen draw straight into
+    // the window's memory (in its channel order), so presenting copies nothing. False
+    // when the window's memory cannot be used that way; screen is unchanged then.
+    bool AdoptInto(Surface* screen);
+
     // The 256 colours an 8-bit screen shows the scene with.
     void SetPalette(const unsigned char (*palette)[3]);
 
-    // Copies the planned rectangles of screen to the window.
-    void Present(const Surface& screen, const PresentPlan& plan);
+    // Copies the planned rectangles of screen to the window. False when what the window
+    // showed is lost (SDL remade its memory): the screen must be repainted whole, then
+    // presented again.
+    bool Present(const Surface& screen, const PresentPlan& plan);
 
     bool UsesWindowSurface() const { return windowSurface != nullptr; }
+    bool DrawsInPlace() const { return adopted != nullptr; }
     const char* PathName() const;
 
     // What was copied so far, for measuring: partial copies (the normal case) and whole-window ones.
@@ -64,6 +72,7 @@ private:
     PixelTarget target;                   // where blocks are written: the window surface or the image
 
     SDL_Surface* windowSurface = nullptr; // owned by SDL, valid until the window's size changes
+    Surface* adopted = nullptr;           // the screen drawing straight into windowSurface; not owned
 
     _XDisplay* display = nullptr;         // our own connection for the image path
     uint64_t xWindow = 0;                 // the window the image is put into

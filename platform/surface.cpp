@@ -21,25 +21,76 @@ void SurfaceDamage::Add(int left, int top, int right, int bottom) {
 
 Surface::Surface(int w, int h) { Resize(w, h); }
 
+// A copy owns its pixels unless the original shows adopted memory, which stays shared.
+Surface::Surface(const Surface& o)
+    : damage(o.damage), width(o.width), height(o.height), pixels(o.pixels), stride(o.stride), redHigh(o.redHigh) {
+    base = o.base == o.pixels.data() ? pixels.data() : o.base;
+}
+
+Surface::Surface(Surface&& o) noexcept
+    : damage(o.damage), width(o.width), height(o.height), stride(o.stride), redHigh(o.redHigh) {
+    const bool owned = o.base == o.pixels.data();
+    pixels = std::move(o.pixels);
+    base = owned ? pixels.data() : o.base;
+    o.width = o.height = o.stride = 0;
+    o.base = nullptr;
+}
+
+Surface& Surface::operator=(const Surface& o) {
+    if (this != &o) *this = Surface(o);
+    return *this;
+}
+
+Surface& Surface::operator=(Surface&& o) noexcept {
+    if (this == &o) return *this;
+    damage = o.damage;
+    width = o.width;
+    height = o.height;
+    stride = o.stride;
+    redHigh = o.redHigh;
+    const bool owned = o.base == o.pixels.data();
+    pixels = std::move(o.pixels);
+    base = owned ? pixels.data() : o.base;
+    o.width = o.height = o.stride = 0;
+    o.base = nullptr;
+    return *this;
+}
+
 void Surface::Resize(int w, int h) {
+    redHigh = false;
     if (w < 1 || h < 1) {
-        width = height = 0;
+        width = height = stride = 0;
         std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
+        base = nullptr;
         return;
     }
     width = w;
     height = h;
+    stride = w;
     pixels.assign(static_cast<size_t>(w) * h, 0u);
+    base = pixels.data();
+}
+
+void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
+    std::vector<uint32_t>().swap(pixels);
+    const bool usable = memory && w >= 1 && h >= 1 && pitch >= w;
+    width = usable ? w : 0;
+    height = usable ? h : 0;
+    stride = usable ? pitch : 0;
+    base = usable ? memory : nullptr;
+    redHigh = usable && high;
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    pixels[static_cast<size_t>(y) * width + x] = colour & 0x00FFFFFFu;
+    colour &= 0x00FFFFFFu;
+    base[static_cast<size_t>(y) * stride + x] = redHigh ? SwapRedBlue(colour) : colour;
     if (damage) damage->AddPoint(x, y);
 }
 
 void Surface::Fill(uint32_t colour) {
-    std::fill(pixels.begin(), pixels.end(), colour);
+    const uint32_t stored = redHigh ? SwapRedBlue(colour) : colour;
+    for (int y = 0; y < height; ++y) std::fill(Row(y), Row(y) + width, stored);
     if (damage) damage->MarkEverything();
 }
 
@@ -86,6 +137,24 @@ void OrRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
 void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict s, int n) {
     for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i];
 }
+
+// Between surfaces of the two channel orders (the window's own and a memory surface):
+// the exchange rides along with the operation, AND and OR being the same either way.
+void SwappingRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t rop) {
+    switch (rop) {
+    case SRCCOPY:
+        for (int i = 0; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+        break;
+    case SRCAND:
+        for (int i = 0; i < n; ++i) d[i] &= SwapRedBlue(s[i]);
+        break;
+    case SRCPAINT:
+        for (int i = 0; i < n; ++i) d[i] |= SwapRedBlue(s[i]);
+        break;
+    default:
+        break;
+    }
+}
 }  // namespace
 
 void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t rop) {
@@ -99,6 +168,7 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
     const int n = c.x1 - c.x0;
     // A copy within one surface may overlap itself: only then is the slow, careful move needed.
     const bool sameSurface = src == dst;
+    const bool swapping = needsSource && src->RedHigh() != dst->RedHigh();
     for (int row = c.y0; row < c.y1; ++row) {
         uint32_t* d = dst->Row(row) + c.x0;
         if (!needsSource) {
@@ -106,6 +176,10 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
             continue;
         }
         const uint32_t* s = src->Row(row - y + sy) + (c.x0 - x + sx);
+        if (swapping) {
+            SwappingRow(d, s, n, rop);
+            continue;
+        }
         if (sameSurface) {
             if (rop == SRCCOPY) std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
             else if (rop == SRCAND) for (int i = 0; i < n; ++i) d[i] &= s[i];
@@ -131,7 +205,8 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
 
 void MaskedBlit(Surface* dst, int x, int y, int w, int h, const Surface* mask, const Surface* sheet, int sx, int sy) {
     if (!dst || !mask || !sheet || w <= 0 || h <= 0) return;
-    if (mask == dst || sheet == dst || mask->Width() != sheet->Width() || mask->Height() != sheet->Height()) {
+    if (mask == dst || sheet == dst || mask->Width() != sheet->Width() || mask->Height() != sheet->Height() ||
+        dst->RedHigh() || mask->RedHigh() || sheet->RedHigh()) {
         // Pictures of different sizes clip differently: the two passes, one by one.
         BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND);
         BitBlt(dst, x, y, w, h, sheet, sx, sy, SRCPAINT);
