@@ -7,8 +7,15 @@ BUILD ?= build
 deps:
 	./scripts/install-deps.sh
 
+# In CI (CI=true) compiler warnings are errors.
+ifeq ($(CI),true)
+WERROR := ON
+else
+WERROR := OFF
+endif
+
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Builds and runs the saver in a window (Escape or q closes it).
@@ -21,7 +28,8 @@ test: build
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_BENCH=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_BENCH=OFF \
+		-DVANDREL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j$(JOBS) --target vandrel_tests
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
@@ -35,3 +43,10 @@ install: build
 
 clean:
 	rm -rf $(BUILD) build-sanitize
+
+# Formats the C++ sources with .clang-format, in place; the generators' output is left
+# as they write it.
+GENERATED := world/sprite_frames.cpp world/finale_path.h
+.PHONY: format
+format:
+	git ls-files '*.cpp' '*.h' | grep -v -x -F $(addprefix -e ,$(GENERATED)) | xargs clang-format -i

@@ -60,7 +60,7 @@ struct Bench {
         const int lineUpTicks = scene == Scene::LineUp ? 60 : 205;
         for (int i = 0; i < lineUpTicks; ++i) host->Step(*window);
         if (scene == Scene::Finale)
-            for (int i = 0; i < 200 && wd.armageddonState != 3; ++i) host->Step(*window);
+            for (int i = 0; i < 200 && wd.armageddonState != kArmageddonFinale; ++i) host->Step(*window);
         if (scene == Scene::Fight) FillEffects();
     }
 

@@ -3,7 +3,6 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr int kGlowFirstFrame = 345; // the glowing column, frames 345-350
 constexpr float kSwirlPull = 2.0f;   // speed change per tick toward the centre, per axis
 constexpr float kSwirlMaxSpeed = 15.0f;
 

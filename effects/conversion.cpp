@@ -10,7 +10,6 @@ constexpr int kSpellFlightTicks = 12;   // the spell flies for this many updates
 constexpr int kSpellLastConvertAge = 17; // last age at which people in reach are taken
 constexpr int kSpellIdleAge = 18;        // one quiet update before the spell ends
 constexpr float kSpellReach = 80.0f;     // conversion radius in pixels
-constexpr int kGlowFirstFrame = 345;     // the glowing column, frames 345-350
 
 // A velocity component from a random draw 0..30, centred on zero and scaled.
 float Scatter(int a, double scale) { return static_cast<float>((a - 15) * scale); }
@@ -45,8 +44,7 @@ void CConvertSpell::Update() {
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* p = w->people[i];
         if (!p || p->tribe != 0) continue;
-        const float dx = p->x - x, dy = p->y - y;
-        if (!(std::sqrt(static_cast<double>(dx * dx + dy * dy)) < kSpellReach)) continue;
+        if (!(std::sqrt(static_cast<double>(DistanceSquared(x, y, p->x, p->y))) < kSpellReach)) continue;
         // Until the last converting tick only some of the people in reach are taken.
         const int r1 = Rand15();
         if (r1 <= 20000 && age < kSpellLastConvertAge) continue;

@@ -11,11 +11,6 @@ constexpr int kFireballFlightFrame = 854;
 constexpr int kFireballBurstFrame = 1173; // the burst, frames 1173-1178
 constexpr int kGroundFireFrame = 834;
 constexpr int kFlameFirstFrame = 893;     // flames, frames 893-896
-
-float SquaredDistance(const CPerson* p, float x, float y) {
-    const float dx = p->x - x, dy = p->y - y;
-    return dx * dx + dy * dy;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,7 +33,7 @@ void CFireball::Update() {
     if (age < kFireballFlightTicks) {
         x += vx;
         y += vy;
-        if (const CPerson* p = w->PersonAt(target); p && SquaredDistance(p, x, y) < kFireballReach) {
+        if (const CPerson* p = w->PersonAt(target); p && p->DistanceSquared(x, y) < kFireballReach) {
             age = kFireballFlightTicks;
             hitTarget = 1;
         }
@@ -69,9 +64,8 @@ void CFireball::Update() {
             // Shamans, the dying, the unaligned and the thrower's own tribe are spared.
             if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) continue;
             if (p->tribe <= 0 || p->tribe == param) continue;
-            if (!(SquaredDistance(p, x, y) < kFireballReach)) continue;
-            if (p->state == kStateLiningUp && p->target > -1 && p->tribe <= 4 && p->target < kSlotTableSize)
-                w->lineUp[p->tribe - 1].flag[p->target] = 0; // thrown out of its line-up place
+            if (!(p->DistanceSquared(x, y) < kFireballReach)) continue;
+            if (p->state == kStateLiningUp) LeaveLineUp(w, *p);  // thrown out of its line-up place
             p->wounds += 2;
             p->state = kStateKnockedBack;
             p->timer = 3;

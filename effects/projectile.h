@@ -19,6 +19,9 @@ enum EffectKind {
     kEffectArmageddonSwirl = 11,
 };
 
+// The glowing column, atlas frames 345-350: the spell, the swirl mote and the glow puff.
+constexpr int kGlowFirstFrame = 345;
+
 class CProjectile {
 public:
     CProjectile(float x, float y, float vx, float vy, int param, int target, WorldView* view);

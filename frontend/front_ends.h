@@ -13,4 +13,6 @@ int RunConfigDialog(const CommandLine& cl);
 // Picture files, through SDL2_image. LoadPicture scales the picture to fit w x h
 // (keeping its shape, centred on black); both return false with a message in error.
 bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error);
+// The picture at its own size (a random picture from XScreenSaver's image folder).
+bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error);
 bool SavePng(const Surface& surface, const std::string& path, std::string* error);

@@ -1,6 +1,6 @@
 // The configuration dialog and its help windows in GTK 3. The layouts and behaviour
 // live in shell/config_dialog; this file only builds the controls at their places
-// (dialog units turned into pixels from the dialog font's metrics, as Windows does)
+// (dialog units turned into pixels from the dialog font's metrics)
 // and turns GTK's signals into the dialog's messages.
 #include <gtk/gtk.h>
 

@@ -1,9 +1,9 @@
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "frontend/block_scale.h"
 #include "frontend/front_ends.h"
+#include "frontend/instance_seed.h"
 #include "frontend/picture_fit.h"
 #include "people/person.h"
 #include "shell/display_scale.h"
@@ -29,7 +29,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fclose(probe);
     }
 
-    const uint32_t seed = cl.haveSeed ? cl.seed : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
     // With --scale N the scene runs at the size divided by N and the snapshot shows it
     // as N x N blocks at the full size; without it the scene is the full size.
     const int scale = cl.scale > 0 ? cl.scale : 1;
@@ -52,6 +52,7 @@ int RunHeadless(const CommandLine& cl) {
     }
 
     auto window = std::make_unique<SaverWindow>(&host);
+    window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
         std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", sceneW, sceneH);

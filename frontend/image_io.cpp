@@ -51,3 +51,28 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
     }
     return true;
 }
+
+bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        *error = "vandrel: cannot read picture '" + path + "': " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
+        return false;
+    }
+    out->Resize(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch);
+        uint32_t* dst = out->Row(y);
+        for (int x = 0; x < rgba->w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "frontend/front_ends.h"
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 
 int main(int argc, char** argv) {
     CommandLine cl;

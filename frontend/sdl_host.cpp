@@ -4,7 +4,8 @@
 #include <SDL_syswm.h>
 
 #include <cstdlib>
-#include <ctime>
+
+#include "frontend/instance_seed.h"
 
 namespace {
 // A pointer that drifts this far (in pixels, either way) is a user, not a nudge.
@@ -29,7 +30,7 @@ SdlSaverHost::SdlSaverHost(RunMode m, bool given, uint32_t s, int bits)
 
 int64_t SdlSaverHost::Now() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
-uint32_t SdlSaverHost::RandomSeed() { return haveSeed ? seed : static_cast<uint32_t>(std::time(nullptr)); }
+uint32_t SdlSaverHost::RandomSeed() { return haveSeed ? seed : InstanceSeedNow(windowId); }
 
 void SdlSaverHost::SetTimer(int id, int64_t milliseconds) { timers.Set(id, Now(), milliseconds); }
 

@@ -1,6 +1,6 @@
 // The window system as the saver window procedure sees it on SDL2: the screen surface
 // the procedure draws on (with its damage record), the timers, the seed, and the
-// screen-saver library's default handling, which decides when input ends the saver.
+// default handling of the saver's messages, which decides when input ends the saver.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ uint64_t X11WindowOf(SDL_Window* window);
 
 class SdlSaverHost : public SaverHost {
 public:
-    // haveSeed: use seed for every start, else the time of day in seconds at each start.
+    // haveSeed: use seed for every start, else the time of day in seconds at each start,
+    // mixed with the process id and windowId so instances started together differ.
     SdlSaverHost(RunMode mode, bool haveSeed, uint32_t seed, int bitsPerPixel);
 
     int ClientWidth() override { return screen.Width(); }
@@ -56,6 +57,7 @@ public:
     WindowPresenter* presenter = nullptr; // shows screen in the window; not owned
     bool closeRequested = false; // input (or a signal) asked the saver to end
     bool quitPosted = false;     // the window procedure posted its quit message
+    uint64_t windowId = 0;       // the X window drawn into, mixed into the clock's seed
 
 private:
     RunMode mode;              // Window, FullScreen or Embedded

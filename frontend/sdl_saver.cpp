@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,12 +18,16 @@
 #include <string>
 
 #include "frontend/front_ends.h"
+#include "frontend/fps_overlay.h"
+#include "frontend/instance_seed.h"
 #include "frontend/picture_fit.h"
 #include "frontend/present_plan.h"
 #include "frontend/sdl_host.h"
+#include "frontend/saver_stop.h"
 #include "frontend/sdl_sound_device.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
+#include "frontend/xscreensaver_prefs.h"
 #include "shell/display_scale.h"
 
 namespace {
@@ -143,9 +148,33 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
     return true;
 }
 
-// Shows what changed on the screen surface. When the window lost what it showed, the
-// window procedure repaints it whole first.
-void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* saver) {
+// The process's CPU time (user and system) in milliseconds, for the -fps line.
+int64_t CpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (static_cast<int64_t>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// The -fps line and the box it is composed in.
+struct FpsLine {
+    FpsOverlay overlay; // counts frames, composes the box
+    Surface box;        // the composed box, laid over the window by the presenter
+};
+
+// Shows what changed on the screen surface, and the -fps line at the window's own
+// resolution. When the window lost what it showed, the window procedure repaints it
+// whole first. newFrame: a frame tick ran since the last presentation (what the -fps
+// line counts).
+void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* saver, FpsLine* fps = nullptr,
+                   bool newFrame = false) {
+    if (fps) {
+        if (newFrame) fps->overlay.FrameShown(SdlSaverHost::Now(), CpuMilliseconds());
+        const int w = presenter->WindowWidth(), h = presenter->WindowHeight();
+        fps->overlay.Compose(host->screen, &fps->box, presenter->Scale(), w, h);
+        const DamageRect r = fps->overlay.Box(w, h);
+        presenter->SetOverlay(&fps->box, r.left, r.top);
+    }
     PresentPlan plan;
     PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
     const bool kept = presenter->Present(host->screen, plan);
@@ -181,6 +210,7 @@ void ReportPresentation(const WindowPresenter& p, int width, int height) {
                  100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.partialChanged / n,
                  p.fullPresents, p.PathName());
 }
+
 // Everything a running saver holds, from the X connection to the scene. Its destructor
 // is the one place that tears the saver down, in order, whichever step failed.
 struct SaverSession {
@@ -203,7 +233,8 @@ struct SaverSession {
     WindowPresenter presenter;             // copies the screen surface to the window
     std::unique_ptr<SaverWindow> saver;    // the window procedure and its world
     std::unique_ptr<SoundDevice> sound;    // the audio output, when the saver plays
-    bool windowLost = false;               // the window vanished under the saver
+    std::unique_ptr<FpsLine> fps;          // the -fps line; null without -fps
+    SaverStop stop;                        // how a stop by the daemon ends
 };
 
 SaverSession::~SaverSession() {
@@ -259,8 +290,13 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
             }
         }
         InstallX11ErrorHandlers(s->target);
-        if (!s->x11.WindowSize(s->target, &s->width, &s->height)) {
+        bool inputOnly = false;
+        if (!s->x11.WindowSize(s->target, &s->width, &s->height, &inputOnly)) {
             *error = "vandrel: there is no window " + HexWindowId(s->target) + " on display " + s->x11.DisplayName();
+            return false;
+        }
+        if (inputOnly) {
+            *error = "vandrel: the window " + HexWindowId(s->target) + " is an InputOnly window and cannot be drawn into";
             return false;
         }
     } else if (s->haveX) {
@@ -292,16 +328,46 @@ void ReadStartPicture(SaverSession* s) {
     } else if (s->mode == RunMode::Window) {
         WindowModeSize(&s->width, &s->height);
     }
-    if (s->picture.backdrop.empty() && s->haveX) {
-        if (s->mode == RunMode::Embedded) {
-            s->picture.haveDesktop = s->x11.ReadScreenshotProperty(s->target, &s->picture.desktop) ||
-                                     s->x11.ReadDrawable(s->target, &s->picture.desktop);
-        } else {
-            s->picture.haveDesktop = s->x11.ReadDrawable(s->x11.RootWindowId(), &s->picture.desktop);
-        }
+    if (!s->picture.backdrop.empty()) return; // --backdrop wins everywhere
+    if (s->mode != RunMode::Embedded) {
+        // Outside XScreenSaver the saver takes the desktop, as a saver of its own.
+        if (s->haveX) s->picture.haveDesktop = s->x11.ReadDrawable(s->x11.RootWindowId(), &s->picture.desktop);
+        if (!s->picture.haveDesktop)
+            std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
+        return;
     }
-    if (s->picture.backdrop.empty() && !s->picture.haveDesktop)
-        std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
+    // Under XScreenSaver (or xsecurelock) the user's picture preferences decide, and
+    // nothing of the screen shows when they turned grabbing off.
+    const char* home = std::getenv("HOME");
+    const ImagePreferences prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults());
+    switch (ChooseStartPicture(prefs)) {
+    case StartPictureSource::Screenshot:
+        // The daemon's screenshot; the screen itself only when drawing on the real root
+        // window, never the pixels under someone else's window (a locker's).
+        s->picture.haveDesktop = s->x11.ReadScreenshotProperty(s->target, &s->picture.desktop) ||
+                                 (s->target == s->x11.RootWindowId() &&
+                                  s->x11.ReadDrawable(s->target, &s->picture.desktop));
+        if (!s->picture.haveDesktop)
+            std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
+        break;
+    case StartPictureSource::RandomImage: {
+        const std::vector<std::string> pictures = PicturesIn(prefs.imageDirectory);
+        if (pictures.empty()) {
+            std::fprintf(stderr, "vandrel: no pictures in '%s'; starting from black\n", prefs.imageDirectory.c_str());
+            break;
+        }
+        const uint32_t pick = s->cl.haveSeed ? s->cl.seed : InstanceSeedNow(s->target);
+        std::string error;
+        if (LoadPictureAsIs(pictures[pick % pictures.size()], &s->picture.desktop, &error)) {
+            s->picture.haveDesktop = true;
+        } else {
+            std::fprintf(stderr, "%s; starting from black\n", error.c_str());
+        }
+        break;
+    }
+    case StartPictureSource::Black:
+        break;
+    }
 }
 
 // The scene's scale for the window at its current size (see ChooseScale).
@@ -339,7 +405,8 @@ bool PrepareStart(SaverSession* s, std::string* error) {
     Surface& screen = s->host->screen;
     Surface start;
     if (!PaintStartPicture(s->picture, sceneW, sceneH, &start, error)) return false;
-    if (s->presenter.AdoptInto(&screen)) {
+    // (Not with the -fps line, which is composed from what the screen shows beneath it.)
+    if (!s->cl.fps && s->presenter.AdoptInto(&screen)) {
         BitBlt(&screen, 0, 0, sceneW, sceneH, &start, 0, 0, SRCCOPY);
     } else {
         screen = std::move(start);
@@ -400,6 +467,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
     }
     s->host = std::make_unique<SdlSaverHost>(s->mode, s->cl.haveSeed, s->cl.seed, bits);
     s->host->presenter = &s->presenter;
+    s->host->windowId = s->target;
     if (s->mode == RunMode::FullScreen) {
         int px = 0, py = 0;
         SDL_GetGlobalMouseState(&px, &py);
@@ -408,6 +476,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
 
     if (!PrepareStart(s, error)) return false;
     s->saver = std::make_unique<SaverWindow>(s->host.get());
+    s->saver->SetSettingOverrides(s->cl.overrides);
     s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!s->saver->World()) {
         *error = kNoMemory;
@@ -417,7 +486,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
 }
 
 // The audio output is opened only when the saver will play (not in a preview, not
-// with "Sound Effects" off), and before the first tick, the first time it can play.
+// with "Sound Effects" off), after the first frame and before the first tick.
 void OpenSoundIfWanted(SaverSession* s) {
     if (!s->sound && s->saver->SaverSettings().soundEffects == 1) {
         s->sound = OpenSdlSoundDevice();
@@ -434,17 +503,21 @@ int RunLoop(SaverSession* s) {
     std::string error;
     const int xFd = SdlX11Fd(s->window);
     while (!host.quitPosted) {
+        // With the window gone no timer is served: only a signal or the slice ends the wait.
+        const int64_t wait = s->stop.WindowGone() ? kSliceMilliseconds : host.timers.WaitTime(SdlSaverHost::Now());
         bool repaint = false, resize = false;
         int newWidth = s->width, newHeight = s->height;
         SDL_Event ev;
-        bool have = WaitForWork(xFd, host.timers.WaitTime(SdlSaverHost::Now()), &ev);
+        bool have = WaitForWork(xFd, wait, &ev);
         while (have) {
             switch (ev.type) {
             case SDL_QUIT:
-                host.closeRequested = true;
+                // A daemon's window is closed by the daemon, which our own watch sees.
+                if (s->mode != RunMode::Embedded) host.closeRequested = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) host.closeRequested = true;
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE && s->mode != RunMode::Embedded)
+                    host.closeRequested = true;
                 if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) repaint = true;
                 break;
             case SDL_KEYDOWN:
@@ -466,14 +539,11 @@ int RunLoop(SaverSession* s) {
             }
             have = SDL_PollEvent(&ev) != 0;
         }
-        if (gStopSignal) host.closeRequested = true;
+        if (gStopSignal) s->stop.StopSignal();
 
         if (s->target != 0) {
             const X11Desktop::WindowNews news = s->x11.Poll();
-            if (news.destroyed || X11WatchedWindowLost()) {
-                s->windowLost = true;
-                host.closeRequested = true;
-            }
+            if (news.destroyed || X11WatchedWindowLost()) s->stop.WindowLost(SdlSaverHost::Now());
             if (news.exposed) repaint = true;
             if (s->mode == RunMode::Embedded && news.resized && (news.width != s->width || news.height != s->height)) {
                 resize = true;
@@ -481,6 +551,10 @@ int RunLoop(SaverSession* s) {
                 newHeight = news.height;
             }
         }
+        // A gone window is drawn into no more; the signal that normally follows ends the run.
+        const SaverStop::Verdict verdict = s->stop.At(SdlSaverHost::Now());
+        if (verdict == SaverStop::Verdict::Wait) continue;
+        if (verdict != SaverStop::Verdict::Run) break;
         if (host.closeRequested) break;
 
         if (resize && newWidth > 0 && newHeight > 0) {
@@ -507,13 +581,14 @@ int RunLoop(SaverSession* s) {
         }
 
         const int64_t now = SdlSaverHost::Now();
-        while (const int id = host.timers.TakeDue(now)) saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
-        if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
-        PresentDamage(&host, &s->presenter, saver);
-        if (s->target != 0 && X11WatchedWindowLost()) {
-            s->windowLost = true;
-            break;
+        bool ticked = false;
+        while (const int id = host.timers.TakeDue(now)) {
+            saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
+            ticked = ticked || id == kFrameTimerId;
         }
+        if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
+        PresentDamage(&host, &s->presenter, saver, s->fps.get(), ticked);
+        if (s->target != 0 && X11WatchedWindowLost()) s->stop.WindowLost(SdlSaverHost::Now());
     }
     return status;
 }
@@ -533,13 +608,17 @@ int RunSaverWindow(const CommandLine& cl) {
     if (!FindTargetWindow(&session, &error)) return Fail(error);
     ReadStartPicture(&session);
     if (!CreateSaverWindow(&session, &error)) return Fail(error);
-    OpenSoundIfWanted(&session);
+    if (cl.fps) session.fps = std::make_unique<FpsLine>();
     session.host->damage.MarkEverything();
-    PresentDamage(session.host.get(), &session.presenter, session.saver.get());
+    PresentDamage(session.host.get(), &session.presenter, session.saver.get(), session.fps.get(), true);
+    // Opening the audio output takes a while on some systems: the first frame is on the
+    // screen before it starts.
+    OpenSoundIfWanted(&session);
 
     int status = RunLoop(&session);
     if (session.saver->World()) session.saver->ScreenSaverProc(WM_DESTROY, 0, 0);
     ReportPresentation(session.presenter, session.width, session.height);
-    if (session.windowLost) status = Fail("vandrel: the window " + HexWindowId(session.target) + " went away");
+    if (session.stop.At(SdlSaverHost::Now()) == SaverStop::Verdict::Lost)
+        status = Fail("vandrel: the window " + HexWindowId(session.target) + " went away");
     return status;
 }

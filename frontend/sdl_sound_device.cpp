@@ -1,6 +1,7 @@
 #include "frontend/sdl_sound_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "world/sound_bank.h"
+#include "platform/sound_table.h"
 
 namespace {
 
@@ -23,6 +24,24 @@ void ReportSilent(const char* why) {
     if (reported) return;
     reported = true;
     std::fprintf(stderr, "vandrel: no sound (%s); running silent\n", why);
+}
+
+// ALSA's library prints its own complaints (eight lines on a machine without a sound
+// card) before SDL reports the failure. SDL loads the library at run time; loading the
+// same library here and giving it an error handler that drops the text keeps the start
+// to our one line. Without ALSA installed this does nothing.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Kept loaded for the life of the process: SDL's own load shares this one.
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(DropAlsaMessage);
 }
 
 class SdlSoundDevice : public SoundDevice {
@@ -166,6 +185,7 @@ private:
 
 std::unique_ptr<SoundDevice> OpenSdlSoundDevice() {
     bool ownsSubsystem = false;
+    QuietAlsa();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             ReportSilent(SDL_GetError());

@@ -174,6 +174,9 @@ void WindowPresenter::BuildColourTable() {
 }
 
 void WindowPresenter::Detach() {
+    if (overlayTexture) SDL_DestroyTexture(overlayTexture);
+    overlayTexture = nullptr;
+    overlayW = overlayH = 0;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     texture = nullptr;
@@ -233,6 +236,20 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         }
         // A renderer's back buffer is not kept between frames: the texture goes out whole.
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        if (overlay && overlay->Width() > 0 && overlay->Height() > 0) {
+            if (!overlayTexture || overlayW != overlay->Width() || overlayH != overlay->Height()) {
+                if (overlayTexture) SDL_DestroyTexture(overlayTexture);
+                overlayW = overlay->Width();
+                overlayH = overlay->Height();
+                overlayTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                                   overlayW, overlayH);
+            }
+            if (overlayTexture) {
+                SDL_UpdateTexture(overlayTexture, nullptr, overlay->Row(0), overlayW * 4);
+                const SDL_Rect at{overlayX, overlayY, overlayW, overlayH};
+                SDL_RenderCopy(renderer, overlayTexture, nullptr, &at);
+            }
+        }
         SDL_RenderPresent(renderer);
         ++fullPresents;
         return true;
@@ -279,6 +296,18 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         // Single pixels (darkening) are copied as they are, unmerged.
         for (const DamagePoint& p : plan.points) CopyRect(screen, {p.x, p.y, p.x + 1, p.y + 1});
     }
+    const size_t sceneRects = sdlRects.size();
+    if (overlay && target.pixels && overlay->Width() > 0 && overlay->Height() > 0 && overlayX >= 0 && overlayY >= 0 &&
+        overlayX + overlay->Width() <= width && overlayY + overlay->Height() <= height) {
+        // The overlay is in window pixels already: a plain copy into its corner.
+        PixelTarget corner = target;
+        corner.pixels += static_cast<size_t>(overlayY) * target.pitch +
+                         static_cast<size_t>(overlayX) * target.packing.bytesPerPixel;
+        corner.width = overlay->Width();
+        corner.height = overlay->Height();
+        CopyScaled(*overlay, {0, 0, corner.width, corner.height}, 1, corner);
+        sdlRects.push_back({overlayX, overlayY, corner.width, corner.height});
+    }
     if (sdlRects.empty()) return true;
     Flush();
     if (full) {
@@ -286,8 +315,9 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         return true;
     }
     ++partialPresents;
-    partialRects += static_cast<long long>(sdlRects.size());
-    for (const SDL_Rect& r : sdlRects) partialBytes += static_cast<long long>(r.w) * r.h * target.packing.bytesPerPixel;
+    partialRects += static_cast<long long>(sceneRects);
+    for (size_t i = 0; i < sceneRects; ++i)
+        partialBytes += static_cast<long long>(sdlRects[i].w) * sdlRects[i].h * target.packing.bytesPerPixel;
     partialChanged += 4 * plan.changed;
     return true;
 }

@@ -42,9 +42,21 @@ public:
     // The 256 colours an 8-bit screen shows the scene with.
     void SetPalette(const unsigned char (*palette)[3]);
 
-    // Copies the planned rectangles of screen to the window. False when what the window
-    // showed is lost (SDL remade its memory): the screen must be repainted whole, then
-    // presented again.
+    // A small picture laid over the window at (x, y) in window pixels after the scene's
+    // changes, with every Present (the -fps line). Not owned; null removes it.
+    void SetOverlay(const Surface* box, int x, int y) {
+        overlay = box;
+        overlayX = x;
+        overlayY = y;
+    }
+
+    int Scale() const { return scale; }
+    int WindowWidth() const { return width; }
+    int WindowHeight() const { return height; }
+
+    // Copies the planned rectangles of screen to the window, then the overlay if any.
+    // False when what the window showed is lost (SDL remade its memory): the screen must
+    // be repainted whole, then presented again.
     bool Present(const Surface& screen, const PresentPlan& plan);
 
     bool UsesWindowSurface() const { return windowSurface != nullptr; }
@@ -90,4 +102,8 @@ private:
     int textureW = 0, textureH = 0;       // the texture's size
 
     std::vector<SDL_Rect> sdlRects;       // window rectangles written this Present
+    const Surface* overlay = nullptr;     // laid over the window last; not owned
+    int overlayX = 0, overlayY = 0;       // where, in window pixels
+    SDL_Texture* overlayTexture = nullptr; // the overlay's copy on the path without X
+    int overlayW = 0, overlayH = 0;       // its size
 };

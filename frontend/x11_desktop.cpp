@@ -161,7 +161,7 @@ double X11Desktop::XftDpi() const {
     return 0;
 }
 
-bool X11Desktop::WindowSize(uint64_t window, int* width, int* height) {
+bool X11Desktop::WindowSize(uint64_t window, int* width, int* height, bool* inputOnly) {
     if (!display) return false;
     XWindowAttributes a{};
     Status status = 0;
@@ -169,6 +169,7 @@ bool X11Desktop::WindowSize(uint64_t window, int* width, int* height) {
     if (!ok || status == 0) return false;
     *width = a.width;
     *height = a.height;
+    if (inputOnly) *inputOnly = a.c_class == InputOnly;
     return true;
 }
 

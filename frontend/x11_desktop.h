@@ -33,8 +33,9 @@ public:
     // The X resource Xft.dpi (the desktop's font resolution); 0 when it is not set.
     double XftDpi() const;
 
-    // The size of an existing window; false when there is no such window.
-    bool WindowSize(uint64_t window, int* width, int* height);
+    // The size of an existing window; false when there is no such window. inputOnly (if
+    // given) says whether it is an InputOnly window, which cannot be drawn into.
+    bool WindowSize(uint64_t window, int* width, int* height, bool* inputOnly = nullptr);
     // The whole content of a window or pixmap as 0x00BBGGRR; false when it cannot be read.
     bool ReadDrawable(uint64_t drawable, Surface* out);
     // The desktop screenshot XScreenSaver 6 attaches to its saver window (a Pixmap in

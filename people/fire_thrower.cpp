@@ -2,50 +2,22 @@
 
 #include "effects/projectile.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 namespace {
-// Sounds the fire thrower plays.
-constexpr int kSoundAttack3A = 3;   // first of the raid war cries 3-5
-constexpr int kSoundAttack99 = 6;   // the big war cry of a full raid
-constexpr int kSoundFireCast = 10;  // a fireball leaves the hand
-
-constexpr float kWalkSpeed = 2.0f;
 constexpr float kFireballSpeed = 10.0f;
 
 // Squared reaches, in pixels squared.
-constexpr float kArrivedReach2 = 28.0f;         // close enough to its line-up place
-constexpr float kLineUpSearchReach2 = 4194304;  // 2048 px: raids and the Armageddon fight
 constexpr float kFightSearchReach2 = 250000;    // 500 px: a fighter looking for someone
 constexpr float kStandAndThrow2 = 25000;        // about 158 px: near enough to stop walking
 constexpr float kRouseReach2 = 500000;          // about 707 px: the target notices
 constexpr float kThrowReach2 = 250000;          // 500 px: far enough to aim a fireball
 
-constexpr int kMaxRecruits = 15;
 constexpr int kAimBand = 175;  // within 5 degrees of the target's line
 
 // Frame bases per tribe 1-4; any other tribe uses base 0.
-constexpr int kKnockedBase[4] = {623, 631, 639, 647};
 constexpr int kThrowingBase[4] = {1057, 1080, 1103, 1126};
-constexpr int kDyingBase[4] = {719, 744, 769, 794};
 constexpr int kWalkingBase[4] = {897, 937, 977, 1017};
-
-// Per sector 0-7, the first frame of the sector's run and which way the step counts:
-// the left-facing sectors play their runs backwards.
-constexpr int kDyingStart[8] = {0, 3, 6, 9, 12, 17, 20, 23};
-constexpr int kThrowingStart[8] = {0, 2, 4, 6, 8, 11, 13, 15};
-constexpr int kWalkingStart[8] = {0, 4, 8, 12, 16, 23, 27, 31};
-constexpr int kSpiritOffset = 24;
-constexpr int kStandingOffset = 32;
-
-// The occupied flag of a tribe's line-up place, or null when the pair names no place.
-int* PlaceFlag(CWorld* world, int tribe, int place) {
-    if (!IsTribe(tribe) || place < 0 || place >= kSlotTableSize) return nullptr;
-    return &world->lineUp[tribe - 1].flag[place];
-}
-
-void ReleasePlace(CWorld* world, int tribe, int place) {
-    if (int* flag = PlaceFlag(world, tribe, place)) *flag = 0;
-}
 }  // namespace
 
 CFireThrower::CFireThrower(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -59,7 +31,7 @@ void CFireThrower::Update() {
     case kStateIdle: UpdateIdle(); break;
     case kStateFighting:
         if (target == -1)
-            SeekEnemy();
+            SeekEnemy(kFightSearchReach2);
         else
             AttackTarget();
         break;
@@ -77,69 +49,28 @@ void CFireThrower::Update() {
 }
 
 void CFireThrower::UpdateIdle() {
-    CWorld* w = World();
-    speed = 0;
-    if (w->armageddonState == 2) {
-        state = kStateFighting;
-        target = -1;
-    }
-    if (timer != 0 || Rand15() <= 12000) return;
-    if (Rand15() > 16384 && w->armageddonState != 2) {
-        state = kStateLiningUp;
-        subState = 0;
-        target = -1;
-        anim = 0;
-    } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
-    }
+    if (IdleChoiceDue()) LineUpOrFight();
 }
 
 void CFireThrower::UpdateLiningUp() {
-    CWorld* w = World();
-    if (target == -1) {
-        if (!IsTribe(tribe)) {
-            // No line-up of its own: it passes on to idle below, in this same tick.
-            state = kStateWandering;
-            subState = 0;
-            timer = 0;
-        } else {
-            ClaimLineUpSlot();
-        }
-    }
-
-    if (subState == 4) {
+    const LineUpCourse course = ChooseLineUpCourse();
+    if (course == kLineUpStand) {
         UpdateWaiting();
-    } else if (!PlaceFlag(w, tribe, target)) {
-        // No place to walk to (the table is full, or there is no tribe table).
-        state = kStateIdle;
-        subState = 0;
-    } else {
-        const SlotTable& table = w->lineUp[tribe - 1];
-        const float gx = table.x[target], gy = table.y[target];
-        const float d2 = DistanceSquared(gx, gy);
+    } else if (course == kLineUpWalk) {
+        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
         TurnToward(gx, gy);
-        if (d2 > kArrivedReach2) {
-            speed = kWalkSpeed;
-        } else {
-            // Arrived: it stops where it is, without stepping onto the place or turning to face.
-            subState = 4;
-            speed = 0;
-            timer = 100;
-        }
+        ArriveOrWalk(DistanceSquared(gx, gy));
     }
     Move();
 }
 
 void CFireThrower::UpdateWaiting() {
     CWorld* w = World();
-    if (target != -1 && w->armageddonState == 2) {
+    if (target != -1 && w->armageddonState == kArmageddonFight) {
         StartArmageddonFight();
         return;
     }
-    // The draw is made on every waiting tick; it is rare enough to space raids out.
-    if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == 0) LeadRaid();
+    if (RaidDue()) LeadRaid(false);
 }
 
 void CFireThrower::StartArmageddonFight() {
@@ -148,68 +79,14 @@ void CFireThrower::StartArmageddonFight() {
     // The place keeps its flag; the world clears every flag when the sequence ends.
     // Should the opposite tribe have nobody left, fight whoever is nearest instead:
     // the place number must not be mistaken for a person slot.
-    target = FindEnemy(OppositeTribe(tribe), kLineUpSearchReach2, false);
-}
-
-void CFireThrower::LeadRaid() {
-    CWorld* w = World();
-    const int raided = ChooseRaidTribe(World()->tribeCounts, tribe);
-    const int enemy = FindEnemy(raided, kLineUpSearchReach2, false);
-    if (enemy == -1) {
-        timer = 30;
-        return;
-    }
-
-    ReleasePlace(w, tribe, target);
-    target = enemy;
-    state = kStateFighting;
-    subState = 9;
-
-    // Waiting fire throwers of the tribe join in, each sent at an enemy near the leader.
-    int recruits = 0;
-    for (int i = 0; i < kMaxPeople; ++i) {
-        CPerson* q = w->people[i];
-        if (!q || q->tribe != tribe || q->kind != kKindFireThrower || q->state != kStateLiningUp || q->subState != 4)
-            continue;
-        if (recruits >= kMaxRecruits) break;
-        const int found = FindEnemy(raided, kLineUpSearchReach2, false);
-        if (found == -1 || q->target < 0 || q->target >= kSlotTableSize) continue;
-        q->state = kStateFighting;
-        q->subState = 9;
-        ReleasePlace(w, q->tribe, q->target);
-        q->target = found;
-        recruits += 1;
-    }
-
-    w->PlaySoundEffect(recruits < 14 ? RandomInt(3) + kSoundAttack3A : kSoundAttack99);
-}
-
-void CFireThrower::SeekEnemy() {
-    if (timer != 0 || cycle != 0) return;
-    speed = 0;
-    const int enemy = FindEnemy(0, kFightSearchReach2, false);
-    if (enemy == -1) {
-        timer = 10;
-        state = kStateIdle;
-        subState = 0;
-        return;
-    }
-    target = enemy;
-    if (Rand15() > 20000) World()->PlaySoundEffect(Rand15() / 10922);
+    target = FindEnemy(OppositeTribe(tribe), kRaidReachSquared, false);
 }
 
 void CFireThrower::AttackTarget() {
+    CPerson* t = FightTarget();
+    if (!t) return;
+
     CWorld* w = World();
-    CPerson* t = w->PersonAt(target);
-    if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman ||
-        IsOutsideScreen(*t)) {
-        // Lost: a raider keeps fighting and looks for someone else next time.
-        target = -1;
-        speed = 0;
-        timer = 1;
-        if (subState != 9) state = kStateIdle;
-        return;
-    }
 
     const float gx = t->x, gy = t->y;
     const float d2 = DistanceSquared(gx, gy);
@@ -217,24 +94,14 @@ void CFireThrower::AttackTarget() {
     if (d2 > kStandAndThrow2) {
         speed = kWalkSpeed;
         timer = 0;
-        if (d2 < kRouseReach2) {
-            // The target notices and turns on this fire thrower, leaving its place. A
-            // villager gesturing in its place gives it up too, or it would later return
-            // to the slot numbered like this fire thrower.
-            if (HoldsLineUpSlot(*t)) {
-                const bool gesturing = t->state == kStateGesturing;
-                LeaveLineUp(w, *t);
-                if (!gesturing) t->state = kStateFighting;
-            }
-            t->target = OwnSlot();
-        }
+        if (d2 < kRouseReach2) RouseTarget(*t);
     } else {
         speed = 0;
     }
 
     const double r2 = HeadingDifference(gx - x, gy - y, dirX, dirY);
     if (Rand15() > 30000 && d2 < kThrowReach2 && (r2 > kAimBand || r2 < -kAimBand) && timer == 0) {
-        if (t->state == kStateLiningUp && t->target != -1) ReleasePlace(w, t->tribe, t->target);
+        if (t->state == kStateLiningUp) LeaveLineUp(w, *t);
         timer = 4;
         speed = 0;
         anim = 0;
@@ -281,23 +148,17 @@ void CFireThrower::Draw(int rect[4]) {
         anim = anim + 1;
         if (anim > 4) anim = 0;
     } else if (state != kStateDying) {
-        if (speed > 0 && toggle == 1) anim = anim + 1;
-        if (anim > 3) anim = 0;
+        AdvanceWalkAnim();
     }
     frame = ChooseFrame();
     CPerson::Draw(rect);
 }
 
 int CFireThrower::ChooseFrame() const {
-    const int t = IsTribe(tribe) ? tribe - 1 : -1;
     const int s = DirectionSector(HeadingDegrees(dirX, dirY));
-    const int a = s < 5 ? anim : -anim;  // the left-facing runs count down
-    const int h = a / 2;                 // throwing shows each picture for two steps
-    if (state == kStateDying) return (t < 0 ? 0 : kDyingBase[t]) + kDyingStart[s] + a;
-    if (state == kStateSpiritRising) return (t < 0 ? 0 : kDyingBase[t]) + kSpiritOffset;
-    if (state == kStateKnockedBack) return (t < 0 ? 0 : kKnockedBase[t]) + s;
-    if (state == kStateThrowing) return (t < 0 ? 0 : kThrowingBase[t]) + kThrowingStart[s] + h;
-    const int base = t < 0 ? 0 : kWalkingBase[t];
-    if (speed > 0) return base + kWalkingStart[s] + a;
-    return base + kStandingOffset + s;
+    int hurt;
+    if (HurtFrame(s, &hurt)) return hurt;
+    // Throwing shows each picture for two steps.
+    if (state == kStateThrowing) return SectorRunFrame(TribeFrameBase(kThrowingBase, tribe), s, 2, anim / 2);
+    return WalkFrame(kWalkingBase, s);
 }

@@ -19,8 +19,6 @@ private:
     void UpdateLiningUp();
     void UpdateWaiting();
     void StartArmageddonFight();
-    void LeadRaid();
-    void SeekEnemy();
     void AttackTarget();
     void UpdateThrowing();
 

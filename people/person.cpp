@@ -5,6 +5,7 @@
 #include "effects/projectile.h"
 #include "platform/debug_log.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 CPerson::CPerson(float px, float py, int t, WorldView* v)
     : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(0),
@@ -46,68 +47,79 @@ void CPerson::Update() {
     LeaveFootprint();
 }
 
+namespace {
+// How one footprint changes the background's pixels.
+struct FootprintInk {
+    bool pathWalker;        // a path walker's footprints redden the picture
+    int plinth;             // the showPlinth setting: 0 darkens toward black
+    bool towardPlinth;      // the goal is the tile picture (else the desktop copy)
+    uint32_t plinthGoal;    // the tile picture's pixel under the footprint's centre
+    float divisor;          // how far one footprint moves a pixel toward its goal
+    const Surface* desktop; // the desktop copy, the goal in the later rounds
+};
+
+uint32_t InkedPixel(const FootprintInk& ink, uint32_t c, int px, int py) {
+    const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+    const float d = ink.divisor;
+    int nr, ng, nb;
+    if (ink.pathWalker) {
+        nr = r + (255 - r) / 10;
+        ng = g - g / 10;
+        nb = b - b / 10;
+    } else if (ink.plinth == 0) {
+        nr = static_cast<int>(r / d);
+        ng = static_cast<int>(g / d);
+        nb = static_cast<int>(b / d);
+    } else {
+        const uint32_t s = ink.towardPlinth ? ink.plinthGoal : (ink.desktop ? ink.desktop->GetPixel(px, py) : 0xFFFFFFFFu);
+        nr = r + static_cast<int>((RedOf(s) - r) / d);
+        ng = g + static_cast<int>((GreenOf(s) - g) / d);
+        nb = b + static_cast<int>((BlueOf(s) - b) / d);
+    }
+    // An amount above 399 would overshoot the goal; keep the channels valid.
+    return MakeColour(std::clamp(nr, 0, 255), std::clamp(ng, 0, 255), std::clamp(nb, 0, 255));
+}
+}  // namespace
+
+bool CPerson::StepsLeaveFootprint() const {
+    const Settings* settings = World()->settings;
+    if (!(x >= 0 && x <= view->width && y >= 0 && y <= view->height)) return false;
+    if (settings->footprintAmount <= 0 || footprints != 1) return false;
+    if (state == kStateKnockedBack || state == kStateDying || state == kStateSpiritRising) return false;
+    return speed > 0 && toggle == 0;
+}
+
 void CPerson::LeaveFootprint() {
+    if (!StepsLeaveFootprint()) return;
     const CWorld* w = World();
     const int amount = w->settings->footprintAmount;
     const int plinth = w->settings->showPlinth;
-    if (!(x >= 0 && x <= view->width && y >= 0 && y <= view->height)) return;
-    if (amount <= 0 || footprints != 1) return;
-    if (state == kStateKnockedBack || state == kStateDying || state == kStateSpiritRising) return;
-    if (!(speed > 0) || toggle != 0) return;
 
+    // Left and right of the feet in turn; a path walker's pen is wider and closer in.
     const int f = footSide;
-    float ax, ay;
-    int n;
-    if (state == kStateWalkingPath) {
-        ax = dirY * f;
-        ay = 10 - dirX * f;
-        n = 2;
-    } else {
-        ax = 3 * f * dirY;
-        ay = 10 - 3 * f * dirX;
-        n = 1;
-    }
+    const bool pathWalker = state == kStateWalkingPath;
+    const float ax = pathWalker ? dirY * f : 3 * f * dirY;
+    const float ay = pathWalker ? 10 - dirX * f : 10 - 3 * f * dirX;
+    const int n = pathWalker ? 2 : 1;
     footSide = -f;
-    const int tx = static_cast<int>(x) % 400;
-    const int ty = static_cast<int>(y) % 140;
-    // Computed in floating point so a huge stored amount cannot overflow.
-    const float d = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
 
     Surface* bg = view->background;
     if (!bg) return;
-    uint32_t goal = 0;
-    const bool towardPlinth = plinth != 0 && w->round61 < 40;
-    if (towardPlinth && view->plinth)
-        goal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
-    else if (towardPlinth)
-        goal = 0xFFFFFFFFu;
+    FootprintInk ink{pathWalker, plinth, plinth != 0 && w->round61 < 40, 0, 0, view->desktop};
+    // Computed in floating point so a huge stored amount cannot overflow.
+    ink.divisor = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
+    const int tx = static_cast<int>(x) % 400;
+    const int ty = static_cast<int>(y) % 140;
+    if (ink.towardPlinth && view->plinth)
+        ink.plinthGoal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
+    else if (ink.towardPlinth)
+        ink.plinthGoal = 0xFFFFFFFFu;
 
     for (int i = -n; i < n; ++i) {
         for (int j = -n; j < n; ++j) {
             const int px = static_cast<int>(ax + j + x);
             const int py = static_cast<int>(ay + i + y);
-            const uint32_t c = bg->GetPixel(px, py);
-            const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
-            int nr, ng, nb;
-            if (state == kStateWalkingPath) {
-                nr = r + (255 - r) / 10;
-                ng = g - g / 10;
-                nb = b - b / 10;
-            } else if (plinth == 0) {
-                nr = static_cast<int>(r / d);
-                ng = static_cast<int>(g / d);
-                nb = static_cast<int>(b / d);
-            } else {
-                const uint32_t s = towardPlinth ? goal : (view->desktop ? view->desktop->GetPixel(px, py) : 0xFFFFFFFFu);
-                nr = r + static_cast<int>((RedOf(s) - r) / d);
-                ng = g + static_cast<int>((GreenOf(s) - g) / d);
-                nb = b + static_cast<int>((BlueOf(s) - b) / d);
-            }
-            // An amount above 399 would overshoot the goal; keep the channels valid.
-            nr = std::clamp(nr, 0, 255);
-            ng = std::clamp(ng, 0, 255);
-            nb = std::clamp(nb, 0, 255);
-            bg->SetPixel(px, py, MakeColour(nr, ng, nb));
+            bg->SetPixel(px, py, InkedPixel(ink, bg->GetPixel(px, py), px, py));
         }
     }
 }
@@ -142,10 +154,7 @@ void CPerson::Move() {
     y += vy;
 }
 
-float CPerson::DistanceSquared(float gx, float gy) const {
-    const float dx = gx - x, dy = gy - y;
-    return dx * dx + dy * dy;
-}
+float CPerson::DistanceSquared(float gx, float gy) const { return ::DistanceSquared(x, y, gx, gy); }
 
 int CPerson::OwnSlot() const {
     const CWorld* w = World();
@@ -168,7 +177,7 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
         if (!IsStrictlyInsideScreen(*p)) continue;
         const float d2 = DistanceSquared(p->x, p->y);
         // The coin is tossed only for a nearer candidate within reach.
-        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != 0)) {
+        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != kArmageddonOff)) {
             best = i;
             bestD = d2;
         }
@@ -208,7 +217,7 @@ void CPerson::SpiritRisingStep() {
 void CPerson::ConvertToTribe(int newTribe) {
     CPerson::JoinTribe(newTribe);
     CWorld* w = World();
-    w->PlaySoundEffect(8);
+    w->PlaySoundEffect(kSoundConvert);
     w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
     state = kStateIdle;
     subState = 0;
@@ -272,10 +281,165 @@ bool IsStrictlyInsideScreen(const CPerson& p) {
 }
 
 bool HoldsLineUpSlot(const CPerson& p) {
-    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == 9);
+    return p.state == kStateLiningUp || (p.state == kStateGesturing && p.subState == kSubStateKeepsSlot);
+}
+
+int* LineUpFlag(CWorld* world, int tribe, int slot) {
+    if (!IsTribe(tribe) || slot < 0 || slot >= kSlotTableSize) return nullptr;
+    return &world->lineUp[tribe - 1].flag[slot];
 }
 
 void LeaveLineUp(CWorld* world, CPerson& p) {
-    if (IsTribe(p.tribe) && p.target >= 0 && p.target < kSlotTableSize) world->lineUp[p.tribe - 1].flag[p.target] = 0;
-    if (p.state == kStateGesturing && p.subState == 9) p.subState = 0;
+    if (int* flag = LineUpFlag(world, p.tribe, p.target)) *flag = 0;
+    if (p.state == kStateGesturing && p.subState == kSubStateKeepsSlot) p.subState = 0;
+}
+
+// ---- Shared by villagers and fire throwers ----
+
+CPerson::LineUpCourse CPerson::ChooseLineUpCourse() {
+    if (target == -1) {
+        if (!IsTribe(tribe)) {
+            state = kStateIdle;
+            subState = 0;
+            timer = 0;
+        } else {
+            ClaimLineUpSlot();
+        }
+    }
+    if (subState == kSubStateInPlace) return kLineUpStand;
+    if (!LineUpFlag(World(), tribe, target)) {
+        state = kStateIdle;
+        subState = 0;
+        return kLineUpGiveUp;
+    }
+    return kLineUpWalk;
+}
+
+void CPerson::ArriveOrWalk(float d2) {
+    if (d2 <= kArrivedSquared) {
+        subState = kSubStateInPlace;
+        speed = 0;
+        timer = 100;
+    } else {
+        speed = kWalkSpeed;
+    }
+}
+
+bool CPerson::IdleChoiceDue() {
+    speed = 0;
+    if (World()->armageddonState == kArmageddonFight) {
+        state = kStateFighting;
+        target = -1;
+    }
+    return timer == 0 && Rand15() > 12000;
+}
+
+void CPerson::LineUpOrFight() {
+    if (Rand15() > 16384 && World()->armageddonState != kArmageddonFight) {
+        state = kStateLiningUp;
+        subState = 0;
+        target = -1;
+        anim = 0;
+    } else {
+        state = kStateFighting;
+        subState = 0;
+        target = -1;
+    }
+}
+
+bool CPerson::RaidDue() {
+    return Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && World()->armageddonState == kArmageddonOff;
+}
+
+void CPerson::LeadRaid(bool skipPathWalkers) {
+    CWorld* w = World();
+    const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
+    const int enemy = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+    if (enemy < 0) {
+        timer = 30;
+        return;
+    }
+    LeaveLineUp(w, *this);
+    target = enemy;
+    state = kStateFighting;
+    subState = kSubStateRaiding;
+
+    int recruits = 0;
+    for (int i = 0; i < kMaxPeople && recruits < kMaxRecruits; ++i) {
+        CPerson* q = w->people[i];
+        if (!q || q->tribe != tribe || q->kind != kind) continue;
+        if (q->state != kStateLiningUp || q->subState != kSubStateInPlace) continue;
+        // Each recruit gets its own pick, still measured from the leader.
+        const int found = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+        if (found < 0 || q->target < 0 || q->target >= kSlotTableSize) continue;
+        q->state = kStateFighting;
+        q->subState = kSubStateRaiding;
+        LeaveLineUp(w, *q);
+        q->target = found;
+        recruits += 1;
+    }
+    // A raid of 14 or 15 gets the great war cry.
+    w->PlaySoundEffect(recruits < 14 ? kSoundAttack3A + RandomInt(kWarCryCount) : kSoundAttack99);
+}
+
+void CPerson::SeekEnemy(float reach2) {
+    if (timer != 0 || cycle != 0) return;
+    speed = 0;
+    const int enemy = FindEnemy(0, reach2, false);
+    if (enemy < 0) {
+        timer = 10;
+        state = kStateIdle;
+        subState = 0;
+        return;
+    }
+    target = enemy;
+    if (Rand15() > 20000) World()->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
+}
+
+CPerson* CPerson::FightTarget() {
+    CPerson* t = World()->PersonAt(target);
+    if (t && t->state != kStateDying && t->state != kStateSpiritRising && t->kind != kKindShaman &&
+        !IsOutsideScreen(*t))
+        return t;
+    target = -1;
+    speed = 0;
+    if (subState != kSubStateRaiding) state = kStateIdle;  // a raider keeps looking
+    timer = 1;
+    return nullptr;
+}
+
+void CPerson::RouseTarget(CPerson& t) {
+    // A gesturer in its slot gives the slot up too, or it would later go back to the
+    // slot numbered like this attacker.
+    if (HoldsLineUpSlot(t)) {
+        const bool gesturing = t.state == kStateGesturing;
+        LeaveLineUp(World(), t);
+        if (!gesturing) t.state = kStateFighting;
+    }
+    t.target = OwnSlot();
+}
+
+void CPerson::AdvanceWalkAnim() {
+    if (speed > 0 && toggle == 1) anim += 1;
+    if (anim > 3) anim = 0;
+}
+
+bool CPerson::HurtFrame(int sector, int* f) const {
+    switch (state) {
+    case kStateKnockedBack: *f = TribeFrameBase(kKnockedBackFrames, tribe) + sector; return true;
+    case kStateDying: *f = SectorRunFrame(TribeFrameBase(kDyingFrames, tribe), sector, 3, anim); return true;
+    case kStateSpiritRising: *f = TribeFrameBase(kDyingFrames, tribe) + kSpiritFrameOffset; return true;
+    default: return false;
+    }
+}
+
+int CPerson::WalkFrame(const int (&walkBases)[4], int sector) const {
+    const int base = TribeFrameBase(walkBases, tribe);
+    return speed > 0 ? SectorRunFrame(base, sector, 4, anim) : base + kStandingFrameOffset + sector;
+}
+
+int TribeFrameBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
+
+int SectorRunFrame(int base, int sector, int length, int step) {
+    return sector >= 5 ? base + length * sector + length - 1 - step : base + length * sector + step;
 }

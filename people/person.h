@@ -23,8 +23,37 @@ enum PersonState {
     kStateRecovering = 14,  // fire thrower only, after a throw
 };
 
+// Sub-states of villagers and fire throwers; 0 is each state's ordinary course.
+enum PersonSubState {
+    kSubStateTurning = 1,   // wandering: in the middle of a turn
+    kSubStateInPlace = 4,   // lining up: standing in the line-up slot
+    kSubStateFinished = 4,  // walking the path: at the end of it, waving
+    kSubStateRaiding = 9,   // fighting: on a raid, so a lost target does not end the fight
+    kSubStateKeepsSlot = 9, // gesturing: in its line-up slot, and going back to stand in it
+};
+
 // Person kind numbers used by CreatePerson.
 enum PersonKind { kKindVillager = 0, kKindShaman = 1, kKindFireThrower = 2 };
+
+// Walking pace of every kind, in pixels per tick.
+constexpr float kWalkSpeed = 2.0f;
+// A walker within about 5.3 pixels of its goal (squared: 28) has arrived.
+constexpr float kArrivedSquared = 28.0f;
+// A raid leader takes at most this many waiting people of its kind along.
+constexpr int kMaxRecruits = 15;
+// Raids and the battle look for enemies within 2048 pixels: anywhere on the screen.
+constexpr float kRaidReachSquared = 4194304;
+
+// Atlas frames villagers and fire throwers share, by tribe 1-4 (other tribes use base 0).
+constexpr int kKnockedBackFrames[4] = {623, 631, 639, 647};  // one frame per facing sector
+constexpr int kDyingFrames[4] = {719, 744, 769, 794};         // a run of three per sector ...
+constexpr int kSpiritFrameOffset = 24;                         // ... and then the spirit
+constexpr int kStandingFrameOffset = 32;  // in a walking set: after the eight runs, one frame per sector
+// The first frame of a tribe's set.
+int TribeFrameBase(const int (&bases)[4], int tribe);
+// Frame `step` of a sector's run of `length` frames from `base`: sector s's run starts at
+// base + length x s, and the left-facing sectors (5-7) play their runs backwards.
+int SectorRunFrame(int base, int sector, int length, int step);
 
 class CPerson {
 public:
@@ -39,6 +68,8 @@ public:
 
     // Marks the background under the feet; called by the base Update.
     void LeaveFootprint();
+    // Whether this tick's step leaves a footprint: walking on the screen, every other tick.
+    bool StepsLeaveFootprint() const;
 
     CWorld* World() const { return view->world; }
 
@@ -65,7 +96,7 @@ public:
     int dead;          // 1 = removed after this tick's Erase
     int tribe;         // 0 unaligned, 1-4 the tribes
     int state;         // PersonState
-    int subState;      // meaning depends on the state
+    int subState;      // meaning depends on the state (PersonSubState for the common ones)
     int turnTicks;     // ticks left of a wandering turn; a path walker's path group
     int cycle;         // 0..10, advanced every tick
     int toggle;        // 0, 1, advanced every tick
@@ -95,6 +126,42 @@ protected:
     // Claims the lowest free slot of the tribe's line-up as target; target stays -1 when
     // all 200 are taken. The tribe must be 1-4.
     void ClaimLineUpSlot();
+
+    // How a lining-up tick goes: a person without a slot claims one (or, without a tribe,
+    // gives up: idle); one standing in its slot goes on standing; one with no slot to
+    // walk to (the table is full) goes idle; the others walk to their slot.
+    enum LineUpCourse { kLineUpStand, kLineUpWalk, kLineUpGiveUp };
+    LineUpCourse ChooseLineUpCourse();
+    // The walk to the slot, after turning toward it: within reach it stands (a while
+    // before its next raid), else it walks on. It stops where it is, not on the exact spot.
+    void ArriveOrWalk(float d2);
+
+    // Standing idle: stops, turns to fight once the battle is on, and says whether it is
+    // time to choose what next (the timer has run out and the draw is above 12000).
+    bool IdleChoiceDue();
+    // The last of the idle choices: line up on a coin toss (not in the battle), else fight.
+    void LineUpOrFight();
+    // Whether a raid starts from the line-up this tick (a rare draw, made every waiting tick).
+    bool RaidDue();
+    // Leads a raid from the line-up: picks the raided tribe and an enemy in it, gives up
+    // the slot and sends up to kMaxRecruits waiting people of its own kind along, each at
+    // its own pick; the war cry grows with the raid. Nobody to raid: tries again later.
+    void LeadRaid(bool skipPathWalkers);
+    // A fighter without a target looks for one within the squared reach, every eleventh
+    // tick once its timer is out; nobody there sends it back to idle.
+    void SeekEnemy(float reach2);
+    // The fight target, re-checked; when it is gone, down, a Shaman or off the screen it is
+    // given up (a raider keeps fighting) and null is returned.
+    CPerson* FightTarget();
+    // The target sees this attacker coming and turns on it, leaving its line-up slot.
+    void RouseTarget(CPerson& t);
+
+    // Drawing: the walking step, four pictures, advancing every other tick while moving.
+    void AdvanceWalkAnim();
+    // The frames of the shared states: knocked back, dying, rising as a spirit.
+    bool HurtFrame(int sector, int* frame) const;
+    // Walking or standing, from a tribe's walking set.
+    int WalkFrame(const int (&walkBases)[4], int sector) const;
 };
 
 // Tribes 1-4 are the four tribes; 0 is unaligned.
@@ -108,6 +175,8 @@ bool IsOutsideScreen(const CPerson& p);
 bool IsStrictlyInsideScreen(const CPerson& p);
 // Standing in a line-up slot, or gesturing there and about to stand in it again.
 bool HoldsLineUpSlot(const CPerson& p);
-// Gives up the person's line-up slot. A gesturer also forgets it means to go back,
-// since its target is about to be reused for the person that roused it.
+// The occupied flag of a tribe's line-up slot, or null when the pair names no slot.
+int* LineUpFlag(CWorld* world, int tribe, int slot);
+// Gives up the person's line-up slot (its target). A gesturer also forgets it means to go
+// back, since its target is about to be reused for the person that roused it.
 void LeaveLineUp(CWorld* world, CPerson& p);

@@ -2,9 +2,9 @@
 
 #include "effects/projectile.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 namespace {
-constexpr float kWalkSpeed = 2.0f;          // pixels per tick while walking
 constexpr float kApproachTurn = 0.314159f;  // radians per tick toward a target
 constexpr float kStationTurn = 0.15f;       // radians per tick on the way to the station
 constexpr float kFacingTurn = 0.05f;        // radians per tick facing the middle
@@ -12,12 +12,6 @@ constexpr float kCastRange2 = 10000.0f;     // casting range, 100 px, squared
 constexpr float kStationReach2 = 20.0f;     // close enough to the station, squared
 constexpr float kThirtieth = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
 constexpr int kConversionCast = 5;         // subState while the spell being cast converts
-
-// Sounds of the sound bank.
-constexpr int kSoundConvertSpell = 7;
-constexpr int kSoundConvert2 = 9;
-constexpr int kSoundFireCast = 10;
-constexpr int kSoundLightning = 26;
 
 // First atlas frame of each tribe's 72-frame Shaman block; tribe 0 (none) draws frame 0.
 constexpr int kTribeFrameBase[5] = {0, 200, 272, 351, 423};
@@ -60,7 +54,7 @@ void CShaman::Update() {
     if (y > H) y = static_cast<float>(H);
 
     const int armageddon = World()->armageddonState;
-    if (armageddon == 1 || armageddon == 2) {
+    if (armageddon == kArmageddonLineUp || armageddon == kArmageddonFight) {
         ArmageddonUpdate();
         return;
     }
@@ -90,8 +84,7 @@ void CShaman::ChooseTarget() {
         const CPerson* p = people[i];
         if (!p || p == this || p->tribe != 0) continue;
         if (!(p->x > 0 && p->x < W && p->y > 0 && p->y < H)) continue;
-        const float dx = p->x - x, dy = p->y - y;
-        const float d2 = dx * dx + dy * dy;
+        const float d2 = DistanceSquared(p->x, p->y);
         if (d2 < best || best == 0) {
             best = d2;
             chosen = i;
@@ -109,8 +102,7 @@ void CShaman::ChooseTarget() {
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* rival = people[i];
         if (!rival || rival == this || rival->kind != kKindShaman || rival->target != chosen) continue;
-        const float dx = prey->x - rival->x, dy = prey->y - rival->y;
-        if (dx * dx + dy * dy <= best) {
+        if (rival->DistanceSquared(prey->x, prey->y) <= best) {
             yielded = true;
         } else {
             rival->target = -1;
@@ -145,7 +137,7 @@ void CShaman::Approach() {
         return;
     }
     const float dx = prey->x - x, dy = prey->y - y;
-    const float d2 = dx * dx + dy * dy;
+    const float d2 = DistanceSquared(prey->x, prey->y);
     const double r = HeadingDifference(dx, dy, dirX, dirY);
 
     // No dead zone: the Shaman zig-zags about the line to its target.
@@ -191,7 +183,7 @@ void CShaman::ArmageddonUpdate() {
     float sx, sy, fx, fy;
     Station(*view, tribe, &sx, &sy, &fx, &fy);
     const float dx = sx - x, dy = sy - y;
-    if (dx * dx + dy * dy > kStationReach2) {
+    if (DistanceSquared(sx, sy) > kStationReach2) {
         // No turn for r <= -165 but one for r >= 165: the Shaman weaves on its way.
         const double r = HeadingDifference(dx, dy, dirX, dirY);
         if (r > 0 && r < 165) RotateVector(dirX, dirY, -kStationTurn);
@@ -204,7 +196,7 @@ void CShaman::ArmageddonUpdate() {
     if (rf > 0 && rf < 170) RotateVector(dirX, dirY, -kFacingTurn);
     else if (rf > -170) RotateVector(dirX, dirY, kFacingTurn);
 
-    if (World()->armageddonState == 1) {
+    if (World()->armageddonState == kArmageddonLineUp) {
         // Re-drawn every tick, so the fight opens with a full wait.
         speed = 0;
         timer = RandomInt(30) + 40;

@@ -2,20 +2,17 @@
 
 #include "effects/projectile.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 
 namespace {
 constexpr float kGoalTurnStep = 0.314159f;      // 18 degrees per tick toward a goal
 constexpr float kEdgeTurnRate = 0.2f;           // turning away from a screen edge
 constexpr float kRandomTurnRate = 0.1f;         // a wanderer's idle change of course
 constexpr float kEdgeMargin = 30;               // wanderers turn back this close to an edge
-constexpr float kArrivedSquared = 28;           // a goal within about 5.3 pixels is reached
 constexpr float kSlowApproachSquared = 56;      // a walker slows down within 7.5 pixels
 constexpr float kReachSquared = 196;            // fists reach 14 pixels
 constexpr float kNoticeSquared = 125000;        // an enemy notices an attacker within about 353 pixels
 constexpr float kFighterRangeSquared = 62500;   // a fighter picks enemies within 250 pixels
-constexpr float kLineUpRangeSquared = 4194304;  // a line-up raid looks 2048 pixels ahead
-constexpr int kMaxRecruits = 15;                // a raid leader takes at most this many along
-
 }  // namespace
 
 CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -51,16 +48,13 @@ void CVillager::Update() {
 }
 
 void CVillager::UpdateWandering() {
-    vx = 2 * dirX;
-    vy = 2 * dirY;
-    speed = 2;
-    x += vx;
-    y += vy;
+    speed = kWalkSpeed;
+    Move();
 
     // Near an edge and heading out: turn back, toward the side already drifted to.
     const float W = static_cast<float>(view->width), H = static_cast<float>(view->height);
     auto turnAway = [this](float rate) {
-        subState = 1;
+        subState = kSubStateTurning;
         turnTicks = 2;
         turnRate = rate;
     };
@@ -69,7 +63,7 @@ void CVillager::UpdateWandering() {
     if (y < kEdgeMargin && dirY < 0) turnAway(dirX < 0 ? -kEdgeTurnRate : kEdgeTurnRate);
     if (y > H - kEdgeMargin && dirY > 0) turnAway(dirX < 0 ? kEdgeTurnRate : -kEdgeTurnRate);
 
-    if (subState == 1) {
+    if (subState == kSubStateTurning) {
         RotateVector(dirX, dirY, turnRate);
         turnTicks -= 1;
         if (turnTicks <= 0) subState = 0;
@@ -78,7 +72,7 @@ void CVillager::UpdateWandering() {
     if (subState != 0) return;
 
     if (cycle == 0 && Rand15() > 22000) {
-        subState = 1;
+        subState = kSubStateTurning;
         turnRate = Rand15() > 16384 ? kRandomTurnRate : -kRandomTurnRate;
         turnTicks = 20;
         return;
@@ -91,41 +85,28 @@ void CVillager::UpdateWandering() {
 }
 
 void CVillager::UpdateIdle() {
-    const CWorld* w = World();
-    speed = 0;
-    if (w->armageddonState == 2) {
-        state = kStateFighting;
-        target = -1;
-    }
-    if (timer != 0 || Rand15() <= 12000) return;
+    if (!IdleChoiceDue()) return;
     if (tribe == 0) {
         state = kStateWandering;
         timer = 20 + RandomInt(30);
         return;
     }
-    // Both draws are made before their other conditions are looked at.
+    // Each draw is made before its other condition is looked at.
     if (Rand15() > 27000 && cycle == 0) {
         state = kStateGesturing;
         timer = 15;
         anim = 0;
-    } else if (Rand15() > 16384 && w->armageddonState != 2) {
-        state = kStateLiningUp;
-        subState = 0;
-        target = -1;
-        anim = 0;
     } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
+        LineUpOrFight();
     }
 }
 
 void CVillager::UpdateGesturing() {
     speed = 0;
     if (timer != 0) return;
-    if (subState == 9) {
+    if (subState == kSubStateKeepsSlot) {
         state = kStateLiningUp;  // back to the slot it kept
-        subState = 4;
+        subState = kSubStateInPlace;
     } else {
         state = kStateFighting;
         subState = 0;
@@ -134,37 +115,15 @@ void CVillager::UpdateGesturing() {
 }
 
 void CVillager::UpdateLiningUp() {
-    CWorld* w = World();
-    if (target == -1) {
-        if (!IsTribe(tribe)) {
-            state = kStateIdle;
-            subState = 0;
-            timer = 0;
-            Move();
-            return;
-        }
-        ClaimLineUpSlot();
-    }
-    if (subState == 4) {
+    const LineUpCourse course = ChooseLineUpCourse();
+    if (course == kLineUpStand) {
         StandInLine();
         return;
     }
-    if (target < 0 || target >= kSlotTableSize || !IsTribe(tribe)) {
-        state = kStateIdle;
-        subState = 0;
-        Move();
-        return;
-    }
-    const SlotTable& table = w->lineUp[tribe - 1];
-    const float gx = table.x[target], gy = table.y[target];
-    const float d2 = DistanceSquared(gx, gy);
-    TurnToward(gx, gy);
-    if (d2 <= kArrivedSquared) {
-        subState = 4;
-        speed = 0;
-        timer = 100;
-    } else {
-        speed = 2;
+    if (course == kLineUpWalk) {
+        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
+        TurnToward(gx, gy);
+        ArriveOrWalk(DistanceSquared(gx, gy));
     }
     Move();
 }
@@ -173,92 +132,35 @@ void CVillager::StandInLine() {
     CWorld* w = World();
     if (Rand15() > 27000 && cycle == 0) {
         state = kStateGesturing;
-        subState = 9;
+        subState = kSubStateKeepsSlot;
         timer = 15;
         anim = 0;
-    } else if (target != -1 && w->armageddonState == 2) {
+    } else if (target != -1 && w->armageddonState == kArmageddonFight) {
         // The battle: go for the opposite tribe, or for anyone when it has nobody left.
         state = kStateFighting;
         subState = 0;
-        target = FindEnemy(OppositeTribe(tribe), kLineUpRangeSquared, true);
-    } else if (Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && w->armageddonState == 0) {
-        StartRaid();
+        target = FindEnemy(OppositeTribe(tribe), kRaidReachSquared, true);
+    } else if (RaidDue()) {
+        LeadRaid(true);
     }
     Move();
 }
 
-void CVillager::StartRaid() {
-    CWorld* w = World();
-    const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
-    const int enemy = FindEnemy(raided, kLineUpRangeSquared, true);
-    if (enemy < 0) {
-        timer = 30;  // nobody to raid on the screen; try again later
-        return;
-    }
-    LeaveLineUp(w, *this);
-    target = enemy;
-    state = kStateFighting;
-    subState = 9;
-
-    int recruits = 0;
-    for (int i = 0; i < kMaxPeople; ++i) {
-        CPerson* q = w->people[i];
-        if (!q || q->tribe != tribe || q->kind != kKindVillager) continue;
-        if (q->state != kStateLiningUp || q->subState != 4 || recruits >= kMaxRecruits) continue;
-        // Each recruit gets its own pick, still measured from the leader.
-        const int qEnemy = FindEnemy(raided, kLineUpRangeSquared, true);
-        if (qEnemy >= 0 && q->target >= 0 && q->target < kSlotTableSize) {
-            q->state = kStateFighting;
-            q->subState = 9;
-            LeaveLineUp(w, *q);
-            q->target = qEnemy;
-            recruits += 1;
-        }
-    }
-    // A raid of 14 or 15 gets the great war cry.
-    w->PlaySoundEffect(recruits < 14 ? 3 + RandomInt(3) : 6);
-}
-
 void CVillager::UpdateFighting() {
-    CWorld* w = World();
     if (target == -1) {
-        if (timer != 0 || cycle != 0) return;
-        speed = 0;
-        const int enemy = FindEnemy(0, kFighterRangeSquared, false);
-        if (enemy < 0) {
-            timer = 10;
-            state = kStateIdle;
-            subState = 0;
-            return;
-        }
-        target = enemy;
-        if (Rand15() > 20000) w->PlaySoundEffect(Rand15() / 10922);
+        SeekEnemy(kFighterRangeSquared);
         return;
     }
+    CPerson* t = FightTarget();
+    if (!t) return;
 
-    CPerson* t = w->PersonAt(target);
-    if (!t || t->state == kStateDying || t->state == kStateSpiritRising || t->kind == kKindShaman || IsOutsideScreen(*t)) {
-        target = -1;
-        speed = 0;
-        if (subState != 9) state = kStateIdle;  // a raider keeps looking
-        timer = 1;
-        return;
-    }
-
+    CWorld* w = World();
     const float d2 = DistanceSquared(t->x, t->y);
     TurnToward(t->x, t->y);
     if (d2 > kReachSquared) {
-        speed = 2;
+        speed = kWalkSpeed;
         timer = 0;
-        if (d2 < kNoticeSquared) {
-            // The enemy sees us coming and turns on us.
-            if (HoldsLineUpSlot(*t)) {
-                const bool gesturing = t->state == kStateGesturing;
-                LeaveLineUp(w, *t);
-                if (!gesturing) t->state = kStateFighting;
-            }
-            t->target = OwnSlot();
-        }
+        if (d2 < kNoticeSquared) RouseTarget(*t);
     } else if (Rand15() > 16384) {
         speed = 0;
         if (HoldsLineUpSlot(*t)) LeaveLineUp(w, *t);
@@ -268,7 +170,7 @@ void CVillager::UpdateFighting() {
         t->wounds += 1;
         t->state = kStateKnockedBack;
         t->timer = 3;
-        w->PlaySoundEffect(11 + RandomInt(14));
+        w->PlaySoundEffect(kSoundPunch1 + RandomInt(kBlowSoundCount));
     }
     Move();
 }
@@ -284,29 +186,29 @@ void CVillager::UpdateWalkingPath() {
         return;
     }
     if (subState != 0) return;                                // arrived: stands and waves
-    if (w->tick51 <= 6 && w->armageddonState != 4) return;    // the column halts 7 ticks in 51
+    if (w->tick51 <= 6 && w->armageddonState != kArmageddonRestore) return;    // the column halts 7 ticks in 51
     if (target < 0 || target >= kSlotTableSize) return;       // no such path point
 
     const float gx = w->path.x[target], gy = w->path.y[target];
     const float d2 = DistanceSquared(gx, gy);
     TurnToward(gx, gy);
     if (d2 <= kArrivedSquared) {
-        if (w->armageddonState == 3 && target < w->pathCount) {
+        if (w->armageddonState == kArmageddonFinale && target < w->pathCount) {
             if (w->path.flag[target] == 1) footprints = footprints == 0 ? 1 : 0;  // pen down or up
             speed = 0;
             target += 1;
         } else {
-            subState = 4;
+            subState = kSubStateFinished;
             speed = 0;
             dirX = 0;
             dirY = 1;
             x = gx;
             y = gy;
             w->pathFinished += 1;
-            if (w->armageddonState == 3 && IsOutsideScreen(*this)) dead = 1;
+            if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = 1;
         }
     } else {
-        speed = d2 <= kSlowApproachSquared ? 1.0f : 2.0f;
+        speed = d2 <= kSlowApproachSquared ? 1.0f : kWalkSpeed;
     }
     Move();
 }
@@ -319,21 +221,16 @@ namespace {
 // First frame of each set, per tribe 1-4; other tribes use frame 0.
 constexpr int kWalkBase[4] = {40, 80, 120, 160};
 constexpr int kGestureBase[4] = {495, 527, 559, 591};
-constexpr int kKnockedBackBase[4] = {623, 631, 639, 647};
 constexpr int kPunchBase[4] = {655, 671, 687, 703};
-constexpr int kDyingBase[4] = {719, 744, 769, 794};
 constexpr int kWaveBase = 1146;  // + 3 x tribe; tribe 0 waves too
-
-int SetBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
 }  // namespace
 
 bool CVillager::IsWaving() const {
     const CWorld* w = World();
-    return state == kStateWalkingPath && (subState == 4 || (w->tick51 <= 6 && w->armageddonState == 3));
+    return state == kStateWalkingPath && (subState == kSubStateFinished || (w->tick51 <= 6 && w->armageddonState == kArmageddonFinale));
 }
 
-void CVillager::Draw(int rect[4]) {
-    const bool waving = IsWaving();
+void CVillager::AdvanceAnim(bool waving) {
     if (state == kStateGesturing) {
         if (toggle == 1) anim += 1;
         if (anim > 3) anim = 0;
@@ -344,43 +241,24 @@ void CVillager::Draw(int rect[4]) {
         anim += 1;
         if (anim > 4) anim = 0;
     } else if (state != kStateDying) {
-        if (speed > 0 && toggle == 1) anim += 1;
-        if (anim > 3) anim = 0;
+        AdvanceWalkAnim();
     }
+}
 
-    if (waving) {
-        frame = kWaveBase + 3 * tribe + anim;
-    } else {
-        const int s = DirectionSector(HeadingDegrees(dirX, dirY));
-        const bool leftHalf = s >= 5;  // steps run backward through left-facing frames
-        const int a = anim;
-        switch (state) {
-        case kStateGesturing: {
-            const int b = SetBase(kGestureBase, tribe);
-            frame = leftHalf ? b + 4 * s + 3 - a : b + 4 * s + a;
-            break;
-        }
-        case kStateKnockedBack: frame = SetBase(kKnockedBackBase, tribe) + s; break;
-        case kStatePunching: {
-            const int b = SetBase(kPunchBase, tribe);
-            frame = leftHalf ? b + 2 * s + 1 - a / 2 : b + 2 * s + a / 2;
-            break;
-        }
-        case kStateDying: {
-            const int b = SetBase(kDyingBase, tribe);
-            frame = leftHalf ? b + 3 * s + 2 - a : b + 3 * s + a;
-            break;
-        }
-        case kStateSpiritRising: frame = SetBase(kDyingBase, tribe) + 24; break;
-        default: {
-            const int b = SetBase(kWalkBase, tribe);
-            if (speed > 0)
-                frame = leftHalf ? b + 4 * s + 3 - a : b + 4 * s + a;
-            else
-                frame = b + 32 + s;
-            break;
-        }
-        }
+int CVillager::ChooseFrame() const {
+    const int s = DirectionSector(HeadingDegrees(dirX, dirY));
+    int hurt;
+    if (HurtFrame(s, &hurt)) return hurt;
+    switch (state) {
+    case kStateGesturing: return SectorRunFrame(TribeFrameBase(kGestureBase, tribe), s, 4, anim);
+    case kStatePunching: return SectorRunFrame(TribeFrameBase(kPunchBase, tribe), s, 2, anim / 2);
+    default: return WalkFrame(kWalkBase, s);
     }
+}
+
+void CVillager::Draw(int rect[4]) {
+    const bool waving = IsWaving();
+    AdvanceAnim(waving);
+    frame = waving ? kWaveBase + 3 * tribe + anim : ChooseFrame();
     CPerson::Draw(rect);
 }

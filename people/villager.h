@@ -20,7 +20,6 @@ private:
     void UpdateGesturing();
     void UpdateLiningUp();
     void StandInLine();
-    void StartRaid();
     void UpdatePunching();
     void UpdateWalkingPath();
 
@@ -28,4 +27,7 @@ private:
     void TurnToward(float gx, float gy);
     // Whether the walker shows its waving frames this tick.
     bool IsWaving() const;
+    // The animation step of the state; the sprite frame for state, facing and step.
+    void AdvanceAnim(bool waving);
+    int ChooseFrame() const;
 };

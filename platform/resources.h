@@ -1,5 +1,5 @@
 // Resources built into the program: the pictures and sounds of resources/, embedded
-// at build time. They stand in for the Win32 resource section.
+// at build time and found by type and name.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@ struct ResourceData {
 // "WAVE" (resources/sounds/NAME.wav). Returns false when there is none.
 bool FindResourceData(const char* type, const char* name, ResourceData* out);
 
-// Decodes an uncompressed 24- or 32-bit Windows bitmap (bottom-up or top-down) into
+// Decodes an uncompressed 24- or 32-bit BMP picture (bottom-up or top-down) into
 // a surface. Returns false, leaving the surface empty, on anything else.
 bool DecodeBitmap(const unsigned char* data, size_t size, Surface* out);
 

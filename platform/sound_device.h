@@ -1,5 +1,5 @@
-// The sound device behind the sound bank: the stand-in for asynchronous playback of a
-// WAVE image from memory. Only one sound plays at a time.
+// The sound device behind the sound bank: plays a WAVE image from memory without
+// waiting for it to end. Only one sound plays at a time.
 #pragma once
 
 #include <cstddef>

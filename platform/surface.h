@@ -1,13 +1,13 @@
-// Drawing surfaces: the stand-in for GDI device contexts and bitmaps.
-// A surface is W x H pixels of 0x00BBGGRR (red in the low byte). Block copies
-// and pixel access behave as the scene expects of a memory device context.
+// Drawing surfaces: the pictures the scene draws on, composes and copies to the screen.
+// A surface is W x H pixels of 0x00BBGGRR (red in the low byte). Block copies and pixel
+// writes clip to the surface; a pixel read outside it gives 0xFFFFFFFF.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Raster operations understood by BitBlt (the GDI codes, so callers read naturally).
+// How BitBlt combines the source with the destination.
 enum RasterOp : uint32_t {
     SRCCOPY = 0x00CC0020,   // destination = source
     SRCAND = 0x008800C6,    // destination = destination AND source

@@ -1,12 +1,18 @@
 #include "shell/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+// Whole numbers are digits only: no sign, no leading space (strtoull would accept both
+// and wrap a huge negative number to a small positive one).
 bool ParseUnsigned(const char* text, int base, uint64_t max, uint64_t* out) {
-    if (!text || !*text || *text == '-' || *text == '+') return false;
+    if (!text || !*text) return false;
+    const bool digit = base == 16 ? std::isxdigit(static_cast<unsigned char>(*text)) != 0
+                                  : (*text >= '0' && *text <= '9');
+    if (!digit) return false;
     errno = 0;
     char* end = nullptr;
     const unsigned long long v = std::strtoull(text, &end, base);
@@ -25,6 +31,183 @@ bool ParseSize(const char* text, int* w, int* h) {
     *h = static_cast<int>(hv);
     return true;
 }
+
+// What parsing keeps beside the command line itself.
+struct ParseState {
+    CommandLine* cl;         // being filled
+    bool modeSet = false;    // a mode option was seen
+    bool haveTicks = false;  // --ticks was seen
+    const char* option;      // the option as typed, for messages
+    std::string* error;      // the message when an option is refused
+
+    void SetMode(RunMode m) {
+        // Help and version win over everything; otherwise the first mode given counts.
+        if (m == RunMode::Help || m == RunMode::Version || !modeSet) cl->mode = m;
+        modeSet = true;
+    }
+    bool Refuse(const std::string& message) {
+        *error = "vandrel: " + message;
+        return false;
+    }
+};
+
+// One option: its name (typed after one or two dashes), what it takes, and what it does.
+struct Option {
+    const char* name;  // without the dashes
+    const char* value; // the value's name in --help; null for an option without one
+    const char* help;  // its --help line; null for a short spelling of the option before it
+    bool (*apply)(ParseState& st, const char* value);
+};
+
+bool FileName(ParseState& st, const char* v, std::string* into) {
+    if (!*v) return st.Refuse(std::string(st.option) + " needs a file name, not an empty one");
+    *into = v;
+    return true;
+}
+
+// A setting from the command line, in the dialog's range.
+bool SettingValue(ParseState& st, const char* v, int index, int low, int high) {
+    uint64_t n = 0;
+    if (!ParseUnsigned(v, 10, static_cast<uint64_t>(high), &n) || n < static_cast<uint64_t>(low))
+        return st.Refuse(std::string(st.option) + " takes a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + v + "'");
+    st.cl->overrides.Set(index, static_cast<int32_t>(n));
+    return true;
+}
+
+const Option kOptions[] = {
+    {"fullscreen", nullptr, "run as the screen saver, covering the whole desktop",
+     [](ParseState& st, const char*) { st.SetMode(RunMode::FullScreen); return true; }},
+    {"window", nullptr, "run in an ordinary window (the default; Escape or q closes it)",
+     [](ParseState& st, const char*) { st.SetMode(RunMode::Window); return true; }},
+    {"window-id", "ID", "draw into an existing X11 window (decimal or 0x hex)",
+     [](ParseState& st, const char* v) {
+         uint64_t id = 0;
+         if (!ParseWindowId(v, &id)) return st.Refuse("bad window id '" + std::string(v) + "'");
+         st.cl->windowId = id;
+         st.SetMode(RunMode::Embedded);
+         return true;
+     }},
+    {"root", nullptr, "draw into XSCREENSAVER_WINDOW, or the root window",
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Embedded);
+         st.cl->root = true;
+         return true;
+     }},
+    {"config", nullptr, "open the settings dialog",
+     [](ParseState& st, const char*) { st.SetMode(RunMode::Config); return true; }},
+    {"headless", nullptr, "run in memory without a display (needs --size and --ticks)",
+     [](ParseState& st, const char*) { st.SetMode(RunMode::Headless); return true; }},
+    {"size", "WxH", "(headless) the scene's size, each side 1 to 16384",
+     [](ParseState& st, const char* v) {
+         CommandLine& cl = *st.cl;
+         if (!ParseSize(v, &cl.width, &cl.height) || cl.width < 1 || cl.height < 1 || cl.width > 16384 ||
+             cl.height > 16384)
+             return st.Refuse("bad size '" + std::string(v) + "' (want WIDTHxHEIGHT, each 1 to 16384)");
+         return true;
+     }},
+    {"ticks", "N", "(headless) run N ticks of 30 ms",
+     [](ParseState& st, const char* v) {
+         uint64_t n = 0;
+         if (!ParseUnsigned(v, 10, 1000000000ull, &n))
+             return st.Refuse("bad tick count '" + std::string(v) + "' (want 0 to 1000000000)");
+         st.cl->ticks = static_cast<long long>(n);
+         st.haveTicks = true;
+         return true;
+     }},
+    {"snapshot", "OUT.png", "(headless) write the last frame as a PNG picture",
+     [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->snapshot); }},
+    {"trace", "OUT.jsonl", "(headless) write one JSON line per tick",
+     [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->trace); }},
+    {"demo-finale", nullptr, "(headless) begin with an Armageddon won by one tribe, to watch the finale",
+     [](ParseState& st, const char*) { st.cl->demoFinale = true; return true; }},
+    {"settings", "FILE", "use this settings file",
+     [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->settingsFile); }},
+    {"backdrop", "IMAGE", "use this picture (PNG, JPEG or BMP) as the desktop",
+     [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->backdrop); }},
+    {"seed", "S", "seed the random source with S (0 to 4294967295)",
+     [](ParseState& st, const char* v) {
+         uint64_t s = 0;
+         if (!ParseUnsigned(v, 10, 0xFFFFFFFFull, &s))
+             return st.Refuse("bad seed '" + std::string(v) + "' (want 0 to 4294967295)");
+         st.cl->seed = static_cast<uint32_t>(s);
+         st.cl->haveSeed = true;
+         return true;
+     }},
+    {"people", "N", "this run: number of people, 100 to 200",
+     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingPeople, 100, 200); }},
+    {"armageddon-time", "SECONDS", "this run: seconds between Armageddons, 120 to 600",
+     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingArmageddonTime, 120, 600); }},
+    {"darkening", "N", "this run: how fast the picture darkens, 0 to 50",
+     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingDarken, 0, 50); }},
+    {"footprints", "N", "this run: darkness of footprints, 0 (none) to 100",
+     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingFootprints, 0, 100); }},
+    {"sound", nullptr, "this run: play sound effects",
+     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingSound, 1); return true; }},
+    {"no-sound", nullptr, "this run: no sound",
+     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingSound, 0); return true; }},
+    {"darken-to-picture", nullptr, "this run: darken toward the tiled picture",
+     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingDarkenToPicture, 1); return true; }},
+    {"no-darken-to-picture", nullptr, "this run: darken toward black",
+     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingDarkenToPicture, 0); return true; }},
+    {"blacken", nullptr, "this run: start from a black screen",
+     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingBlacken, 1); return true; }},
+    {"no-blacken", nullptr, "this run: start from the desktop picture",
+     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingBlacken, 0); return true; }},
+    {"scale", "N|auto", "show each scene pixel as N x N screen pixels, 1 to 8 (default auto)",
+     [](ParseState& st, const char* v) {
+         uint64_t n = 0;
+         if (std::strcmp(v, "auto") == 0) {
+             st.cl->scale = 0;
+         } else if (ParseUnsigned(v, 10, 8, &n) && n >= 1) {
+             st.cl->scale = static_cast<int>(n);
+         } else {
+             return st.Refuse("bad scale '" + std::string(v) + "' (want 1 to 8, or auto)");
+         }
+         return true;
+     }},
+    {"fps", nullptr, "show frames per second and CPU load in a corner",
+     [](ParseState& st, const char*) { st.cl->fps = true; return true; }},
+    {"no-fps", nullptr, "do not show the frame rate (the default)",
+     [](ParseState& st, const char*) { st.cl->fps = false; return true; }},
+    {"install", nullptr, "accepted for XScreenSaver; changes nothing",
+     [](ParseState&, const char*) { return true; }},
+    {"noinstall", nullptr, "accepted for XScreenSaver; changes nothing",
+     [](ParseState&, const char*) { return true; }},
+    {"visual", "NAME", "accepted for XScreenSaver; changes nothing",
+     [](ParseState&, const char*) { return true; }},
+    {"mono", nullptr, "accepted for XScreenSaver; changes nothing",
+     [](ParseState&, const char*) { return true; }},
+    {"help", nullptr, "show this help (also -h)",
+     [](ParseState& st, const char*) { st.SetMode(RunMode::Help); return true; }},
+    {"h", nullptr, nullptr,
+     [](ParseState& st, const char*) { st.SetMode(RunMode::Help); return true; }},
+    {"version", nullptr, "show the version",
+     [](ParseState& st, const char*) { st.SetMode(RunMode::Version); return true; }},
+};
+
+const Option* FindOption(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+std::string BuildUsage() {
+    std::string text = "Usage: vandrel [OPTION]...\n"
+                       "An animated screen saver: tribes of little people on your desktop.\n"
+                       "Every option may be written with one dash or two.\n\n";
+    for (const Option& o : kOptions) {
+        if (!o.help) continue; // a short spelling, named in its long one's line
+        std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+        if (left.size() < 30) {
+            left.resize(30, ' ');
+        } else {
+            left += "\n" + std::string(30, ' ');
+        }
+        text += left + o.help + "\n";
+    }
+    return text;
+}
 }  // namespace
 
 bool ParseWindowId(const char* text, uint64_t* id) {
@@ -37,135 +220,48 @@ bool ParseWindowId(const char* text, uint64_t* id) {
 }
 
 const char* UsageText() {
-    return "Usage: vandrel [OPTION]...\n"
-           "An animated screen saver: tribes of little people on your desktop.\n"
-           "\n"
-           "  (no option)            run in an ordinary window (Escape or q closes it)\n"
-           "  --fullscreen           run as the screen saver, covering the whole desktop\n"
-           "  --window-id ID         draw into an existing X11 window (decimal or 0x hex)\n"
-           "  --root                 draw into XSCREENSAVER_WINDOW, or the root window\n"
-           "  --config               open the settings dialog\n"
-           "  --headless --size WxH --ticks N [--snapshot OUT.png] [--trace OUT.jsonl]\n"
-           "                         run in memory without a display\n"
-           "  --demo-finale          (headless) begin with an Armageddon won by one tribe\n"
-           "                         in a finale round, to watch the finale's word\n"
-           "  --settings FILE        use this settings file\n"
-           "  --backdrop IMAGE       use this picture (PNG, JPEG or BMP) as the desktop\n"
-           "  --seed S               seed the random source with S\n"
-           "  --scale N|auto         show each scene pixel as N x N screen pixels (default auto)\n"
-           "  --help, --version      show this help, or the version\n";
+    static const std::string text = BuildUsage();
+    return text.c_str();
+}
+
+std::vector<std::string> OptionNames() {
+    std::vector<std::string> names;
+    for (const Option& o : kOptions) names.push_back(o.name);
+    return names;
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine cl;
-    bool modeSet = false;
-    bool haveTicks = false;
-    auto setMode = [&](RunMode m) {
-        // Help and version win over everything; otherwise the first mode given counts.
-        if (m == RunMode::Help || m == RunMode::Version || !modeSet) cl.mode = m;
-        modeSet = true;
-    };
+    ParseState st{&cl, false, false, "", error};
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') arg = arg.substr(1);
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                *error = "vandrel: " + std::string(argv[i]) + " needs " + what;
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "-help" || arg == "-h") {
-            setMode(RunMode::Help);
-        } else if (arg == "-version") {
-            setMode(RunMode::Version);
-        } else if (arg == "-fullscreen") {
-            setMode(RunMode::FullScreen);
-        } else if (arg == "-config") {
-            setMode(RunMode::Config);
-        } else if (arg == "-headless") {
-            setMode(RunMode::Headless);
-        } else if (arg == "-root") {
-            setMode(RunMode::Embedded);
-            cl.root = true;
-        } else if (arg == "-window-id") {
-            const char* v = value("a window id");
-            if (!v) return false;
-            uint64_t id = 0;
-            if (!ParseWindowId(v, &id)) {
-                *error = "vandrel: bad window id '" + std::string(v) + "'";
-                return false;
-            }
-            cl.windowId = id;
-            setMode(RunMode::Embedded);
-        } else if (arg == "-settings") {
-            const char* v = value("a file name");
-            if (!v) return false;
-            cl.settingsFile = v;
-        } else if (arg == "-backdrop") {
-            const char* v = value("a picture file");
-            if (!v) return false;
-            cl.backdrop = v;
-        } else if (arg == "-seed") {
-            const char* v = value("a number");
-            if (!v) return false;
-            uint64_t s = 0;
-            if (!ParseUnsigned(v, 10, 0xFFFFFFFFull, &s)) {
-                *error = "vandrel: bad seed '" + std::string(v) + "' (want 0 to 4294967295)";
-                return false;
-            }
-            cl.seed = static_cast<uint32_t>(s);
-            cl.haveSeed = true;
-        } else if (arg == "-size") {
-            const char* v = value("WIDTHxHEIGHT");
-            if (!v) return false;
-            if (!ParseSize(v, &cl.width, &cl.height) || cl.width < 1 || cl.height < 1 || cl.width > 16384 ||
-                cl.height > 16384) {
-                *error = "vandrel: bad size '" + std::string(v) + "' (want WIDTHxHEIGHT, each 1 to 16384)";
-                return false;
-            }
-        } else if (arg == "-ticks") {
-            const char* v = value("a number");
-            if (!v) return false;
-            uint64_t n = 0;
-            if (!ParseUnsigned(v, 10, 1000000000ull, &n)) {
-                *error = "vandrel: bad tick count '" + std::string(v) + "'";
-                return false;
-            }
-            cl.ticks = static_cast<long long>(n);
-            haveTicks = true;
-        } else if (arg == "-snapshot") {
-            const char* v = value("a file name");
-            if (!v) return false;
-            cl.snapshot = v;
-        } else if (arg == "-scale") {
-            const char* v = value("a number or auto");
-            if (!v) return false;
-            uint64_t n = 0;
-            if (std::strcmp(v, "auto") == 0) {
-                cl.scale = 0;
-            } else if (ParseUnsigned(v, 10, 8, &n) && n >= 1) {
-                cl.scale = static_cast<int>(n);
-            } else {
-                *error = "vandrel: bad scale '" + std::string(v) + "' (want 1 to 8, or auto)";
-                return false;
-            }
-        } else if (arg == "-demo-finale") {
-            cl.demoFinale = true;
-        } else if (arg == "-trace") {
-            const char* v = value("a file name");
-            if (!v) return false;
-            cl.trace = v;
-        } else {
-            *error = "vandrel: unknown option '" + std::string(argv[i]) + "' (try --help)";
+        const char* typed = argv[i];
+        st.option = typed;
+        std::string name;
+        if (typed[0] == '-' && typed[1] == '-' && typed[2] != '\0') {
+            name = typed + 2;
+        } else if (typed[0] == '-' && typed[1] != '\0') {
+            name = typed + 1;
+        }
+        const Option* option = name.empty() ? nullptr : FindOption(name);
+        if (!option) {
+            *error = "vandrel: unknown option '" + std::string(typed) + "' (try --help)";
             return false;
         }
+        const char* value = "";
+        if (option->value) {
+            if (i + 1 >= argc) {
+                *error = "vandrel: " + std::string(typed) + " needs " + option->value;
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!option->apply(st, value)) return false;
     }
     if (cl.mode == RunMode::Headless && (cl.width == 0 || cl.height == 0)) {
         *error = "vandrel: --headless needs --size WIDTHxHEIGHT";
         return false;
     }
-    if (cl.mode == RunMode::Headless && !haveTicks) {
+    if (cl.mode == RunMode::Headless && !st.haveTicks) {
         *error = "vandrel: --headless needs --ticks N";
         return false;
     }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "shell/setting_overrides.h"
 
 enum class RunMode {
     Window,     // an ordinary window
@@ -28,6 +31,8 @@ struct CommandLine {
     std::string snapshot;            // --snapshot OUT.png (headless)
     std::string trace;               // --trace OUT.jsonl (headless)
     bool demoFinale = false;         // --demo-finale (headless): start at once with the finale
+    SettingOverrides overrides;      // --people, --sound, ...: this run's settings
+    bool fps = false;                // -fps: a frame-rate line in a corner of the window
     int scale = 0;                   // --scale N (1 to 8); 0 = auto (headless: 1)
 };
 
@@ -37,5 +42,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
 // An X window id in decimal or 0x hex, 1 to 0xFFFFFFFF (--window-id, XSCREENSAVER_WINDOW).
 bool ParseWindowId(const char* text, uint64_t* id);
 
-// The --help text.
+// The --help text, one line per option.
 const char* UsageText();
+
+// Every option's name, without dashes, in --help order.
+std::vector<std::string> OptionNames();

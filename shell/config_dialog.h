@@ -1,7 +1,7 @@
 // The configuration dialog and its help window, without a toolkit: the dialogs'
 // layouts (positions in dialog units), the dialog's own settings record and scroll
 // bars, and what each user action does to them. The GTK front end draws the controls
-// and forwards clicks and keys here as the same messages a Win32 dialog would get.
+// and forwards clicks and keys here as command and scroll messages.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ enum DialogControlId : int {
     kIdHelpButton = 1020,
 };
 
-// Scroll codes of a horizontal scroll bar message (the Win32 values).
+// Scroll codes of a horizontal scroll bar message: which part of the bar was used.
 enum ScrollCode : int {
     SB_LINELEFT = 0,      // left arrow: one step left
     SB_LINERIGHT = 1,     // right arrow: one step right

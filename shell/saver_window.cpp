@@ -52,6 +52,7 @@ void SaverWindow::ArmArmageddonTimer() {
 
 void SaverWindow::OnCreate() {
     LoadSettings(&settings);
+    overrides.ApplyTo(&settings); // after loading, so they are never written back
     host->SetTimer(kFrameTimerId, kFrameMilliseconds);
     ArmArmageddonTimer();
     SeedRandom(host->RandomSeed());
@@ -110,7 +111,7 @@ void SaverWindow::OnTimer(uintptr_t id) {
         return;
     }
     world->Tick();
-    if (!armageddonArmed && world->armageddonState == 0) ArmArmageddonTimer();
+    if (!armageddonArmed && world->armageddonState == kArmageddonOff) ArmArmageddonTimer();
 }
 
 void SaverWindow::OnDestroy() {

@@ -8,6 +8,7 @@
 
 #include "platform/settings.h"
 #include "platform/surface.h"
+#include "shell/setting_overrides.h"
 #include "world/world.h"
 
 // Messages a front end delivers, named after the window messages they stand for.
@@ -65,6 +66,9 @@ public:
     // The window procedure: handles the message, then passes it to DefScreenSaverProc.
     intptr_t ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+    // Settings this run takes instead of the stored ones, from the next creation on.
+    void SetSettingOverrides(const SettingOverrides& o) { overrides = o; }
+
     CWorld* World() { return world.get(); }
     const Settings& SaverSettings() const { return settings; }
     bool surfacesReady = false; // true from the end of creation on
@@ -79,6 +83,7 @@ private:
 
     SaverHost* host;                 // the window system; not owned
     Settings settings;               // the saver's own record
+    SettingOverrides overrides;      // the command line's settings, applied after loading
     Surface* screen = nullptr;       // the window's surface; owned by the host
     Surface background;              // the scene without sprites
     Surface backBuffer;              // the composed frame

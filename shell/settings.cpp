@@ -1,6 +1,6 @@
 #include "shell/settings.h"
 
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 
 const char* const kSettingNames[7] = {"Number of People", "Armageddon time", "Darken amount", "Footprint amount",
                                       "Sound Effects",    "Blacken Screen",  "Show Plinth"};

@@ -17,7 +17,7 @@ TEST(Armageddon, StartOnlyFromNormalPlayAndRoundCounters) {
     CWorld& w = *f.world;
     EXPECT_EQ(w.round11, 1);
     w.StartArmageddon();
-    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_EQ(w.armageddonState, kArmageddonLineUp);
     EXPECT_EQ(w.round11, 2);
     EXPECT_EQ(w.round61, 1);
     w.armageddonCounter = 57;
@@ -29,7 +29,7 @@ TEST(Armageddon, StartOnlyFromNormalPlayAndRoundCounters) {
     // The finale is possible in rounds 11, 22, ...: round11 is 1 again after eleven starts.
     int finaleRounds = 0;
     for (int round = 2; round <= 61; ++round) {
-        w.armageddonState = 0;
+        w.armageddonState = kArmageddonOff;
         w.StartArmageddon();
         if (w.round11 == 1) ++finaleRounds;
         if (round == 10) {
@@ -57,24 +57,23 @@ TEST(Armageddon, TriggerAssignsTribesAndStates) {
             EXPECT_EQ(p->state, kStateHeld) << i;
         } else {
             EXPECT_EQ(p->state, kStateLiningUp) << i;
-            EXPECT_EQ(p->subState, 4);
+            EXPECT_EQ(p->subState, kSubStateInPlace);
         }
     }
 }
 
 TEST(Armageddon, LineUpMoveVisitsSlotsOneTo199) {
-    SceneFixture f(1024, 768);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(1024, 768);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
     for (int i = 0; i < kMaxPeople; ++i) {
-        w.CreatePerson(0, 500, 400, 1 + i % 4);
+        w.CreatePerson(kKindVillager, 500, 400, 1 + i % 4);
         w.people[i]->timer = 1000000;  // keep them from acting on their own
     }
     w.Tick();
     w.StartArmageddon();
     for (int t = 0; t < 200; ++t) w.Tick();
-    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_EQ(w.armageddonState, kArmageddonLineUp);
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(w.lineUpNext[t - 1], t == 1 ? 49 : 50);  // slot 0 (tribe 1) missed
     // Slot 0 was never moved; every other person stands on its tribe's line-up position.
     EXPECT_EQ(w.people[0]->x, 500);
@@ -87,24 +86,23 @@ TEST(Armageddon, LineUpMoveVisitsSlotsOneTo199) {
         EXPECT_EQ(p->y, table.y[p->target]) << i;
     }
     w.Tick();  // the 201st tick starts the fight
-    EXPECT_EQ(w.armageddonState, 2);
+    EXPECT_EQ(w.armageddonState, kArmageddonFight);
     EXPECT_EQ(w.armageddonCounter, 0);
 }
 
 TEST(Armageddon, AllTribesWipedOutRestartsWithFourShamans) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.round11 = 1;  // a finale round, but nobody is left to win it
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 5);
+    EXPECT_EQ(w.armageddonState, kArmageddonClosing);
     EXPECT_EQ(w.armageddonCounter, 2);
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 5);
+    EXPECT_EQ(w.armageddonState, kArmageddonClosing);
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 0);
+    EXPECT_EQ(w.armageddonState, kArmageddonOff);
     for (int t = 1; t <= 4; ++t) {
         const CPerson* s = w.people[t - 1];
         ASSERT_NE(s, nullptr);
@@ -116,40 +114,38 @@ TEST(Armageddon, AllTribesWipedOutRestartsWithFourShamans) {
 }
 
 TEST(Armageddon, TribeDownToItsShamanLosesIt) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
-    w.CreatePerson(1, 100, 100, 2);  // tribe 2: the Shaman alone
-    for (int i = 0; i < 3; ++i) w.CreatePerson(0, 300, 300, 1);
-    for (int i = 0; i < 3; ++i) w.CreatePerson(0, 320, 300, 3);
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
+    w.CreatePerson(kKindShaman, 100, 100, 2);  // tribe 2: the Shaman alone
+    for (int i = 0; i < 3; ++i) w.CreatePerson(kKindVillager, 300, 300, 1);
+    for (int i = 0; i < 3; ++i) w.CreatePerson(kKindVillager, 320, 300, 3);
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.Tick();
     EXPECT_EQ(w.people[0], nullptr);  // deleted in the same tick
     EXPECT_EQ(CountEffects(w, kEffectArmageddonSwirl), 10);
     EXPECT_GE(CountEffects(w, kEffectGlowPuff), 1);
-    EXPECT_EQ(w.armageddonState, 2);  // tribes 1 and 3 still fight
+    EXPECT_EQ(w.armageddonState, kArmageddonFight);  // tribes 1 and 3 still fight
     EXPECT_EQ(w.tribeCounts[2], 0);
 }
 
 TEST(Armageddon, RestartResetsWoundsButNotShamansOrWalkers) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
-    w.CreatePerson(1, 100, 100, 1);
-    w.CreatePerson(0, 200, 200, 1);
-    w.CreatePerson(2, 210, 200, 1);
-    w.CreatePerson(0, 220, 200, 1);
+    w.CreatePerson(kKindShaman, 100, 100, 1);
+    w.CreatePerson(kKindVillager, 200, 200, 1);
+    w.CreatePerson(kKindFireThrower, 210, 200, 1);
+    w.CreatePerson(kKindVillager, 220, 200, 1);
     w.people[0]->wounds = 3;
     w.people[1]->wounds = 1;
     w.people[3]->wounds = -1;  // a path walker
     w.people[3]->state = kStateWalkingPath;
     w.Tick();
-    w.armageddonState = 5;
+    w.armageddonState = kArmageddonClosing;
     w.armageddonCounter = 1;
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 0);
+    EXPECT_EQ(w.armageddonState, kArmageddonOff);
     EXPECT_EQ(w.people[0]->wounds, 3);
     EXPECT_EQ(w.people[1]->wounds, 5);
     EXPECT_EQ(w.people[2]->wounds, 5);
@@ -163,17 +159,16 @@ TEST(Armageddon, RestartResetsWoundsButNotShamansOrWalkers) {
 }
 
 TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
-    SceneFixture f(1024, 768);
-    f.Clear();
-    CWorld& w = *f.world;
-    w.CreatePerson(1, 50, 50, 3);
-    for (int i = 0; i < 5; ++i) w.CreatePerson(0, 400, 300, 3);
+    EmptyScene f(1024, 768);
+    CWorld& w = f.World();
+    w.CreatePerson(kKindShaman, 50, 50, 3);
+    for (int i = 0; i < 5; ++i) w.CreatePerson(kKindVillager, 400, 300, 3);
     f.background.Fill(MakeColour(40, 50, 60));
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.round11 = 1;
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 3);
+    EXPECT_EQ(w.armageddonState, kArmageddonFinale);
     EXPECT_EQ(w.armageddonCounter, 40);
     EXPECT_EQ(f.savedBackground.GetPixel(10, 10), MakeColour(40, 50, 60));
     ASSERT_NE(w.people[0], nullptr);
@@ -195,16 +190,15 @@ TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
 TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
     // The last tribe is down to its Shaman: it still counts as the one tribe left, so
     // the finale runs, but no tribe has more than one member to lend the walkers.
-    SceneFixture f(1024, 768);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(1024, 768);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
-    w.CreatePerson(1, 974, 50, 2);
+    w.CreatePerson(kKindShaman, 974, 50, 2);
     w.Tick();
-    w.armageddonState = 2;
+    w.armageddonState = kArmageddonFight;
     w.round11 = 1;
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 3);
+    EXPECT_EQ(w.armageddonState, kArmageddonFinale);
     EXPECT_EQ(w.people[0], nullptr);  // the Shaman went in its swirl this tick
     EXPECT_EQ(CountEffects(w, kEffectArmageddonSwirl), 10);
     int walkers = 0;
@@ -219,17 +213,16 @@ TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
 
 TEST(Armageddon, FinaleEndsWhenNobodyWalksThePath) {
     // Walkers that never finish (here: all removed) must not hold the finale open.
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.peopleTarget = 0;
-    w.armageddonState = 3;
+    w.armageddonState = kArmageddonFinale;
     w.armageddonCounter = 3;
     w.pathWalkersPlaced = 42;
     for (int t = 0; t < 3; ++t) w.Tick();
-    EXPECT_EQ(w.armageddonState, 4);
+    EXPECT_EQ(w.armageddonState, kArmageddonRestore);
     w.Tick();
-    EXPECT_EQ(w.armageddonState, 5);
+    EXPECT_EQ(w.armageddonState, kArmageddonClosing);
 }
 
 TEST(FinalePath, WordInItsBox) {

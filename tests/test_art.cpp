@@ -205,6 +205,56 @@ TEST_F(ArtSheet, SpritePixelsStayInsideTheirFrames) {
     EXPECT_EQ(stray, 0);
 }
 
+namespace {
+
+// Kinds of figure by frame number, for the contrast checks below.
+enum class Figure { kNone, kVillager, kFireThrower, kShaman, kSpirit };
+
+Figure FigureOf(int f) {
+    if (f >= 719 && f <= 818) return (f - 719) % 25 == 24 ? Figure::kSpirit : Figure::kVillager;
+    if (f < 200 || (f >= 495 && f <= 718) || (f >= 1146 && f <= 1172)) return Figure::kVillager;
+    if ((f >= 200 && f <= 344) || (f >= 351 && f <= 494)) return Figure::kShaman;
+    if (f >= 897 && f <= 1145) return Figure::kFireThrower;
+    return Figure::kNone;
+}
+
+bool Near(uint32_t c, int r, int g, int b) {
+    const int dr = static_cast<int>(c & 0xFF) - r, dg = static_cast<int>((c >> 8) & 0xFF) - g,
+              db = static_cast<int>((c >> 16) & 0xFF) - b;
+    return dr * dr + dg * dg + db * db <= 60 * 60;
+}
+
+}  // namespace
+
+TEST_F(ArtSheet, FiguresStandOutOnDarkDesktopsAndSpiritsOnWhiteWindows) {
+    // Pixels within RGB distance 60 of the backdrop vanish into it. On a dark terminal
+    // (24, 26, 30) at most 15 % of a kind's pixels may do so, and of a spirit's on
+    // window white (245, 245, 245).
+    ASSERT_EQ(mask->Width(), kSheetWidth);
+    struct Count {
+        int pixels = 0, vanishing = 0;
+    };
+    Count counts[5];
+    for (int f = 0; f < 1179; ++f) {
+        const Figure kind = FigureOf(f);
+        if (kind == Figure::kNone) continue;
+        const SpriteFrame& a = kSpriteFrames[f];
+        Count& n = counts[static_cast<int>(kind)];
+        for (int y = a.sheetY; y < a.sheetY + a.height; ++y)
+            for (int x = a.sheetX; x < a.sheetX + a.width; ++x) {
+                if (mask->GetPixel(x, y) != kBlack) continue;
+                const uint32_t c = sheet->GetPixel(x, y);
+                n.pixels += 1;
+                n.vanishing += kind == Figure::kSpirit ? Near(c, 245, 245, 245) : Near(c, 24, 26, 30);
+            }
+    }
+    const char* names[] = {"", "villagers", "fire throwers", "Shamans", "spirits"};
+    for (int k = 1; k < 5; ++k) {
+        ASSERT_GT(counts[k].pixels, 0) << names[k];
+        EXPECT_LE(100.0 * counts[k].vanishing / counts[k].pixels, 15.0) << names[k];
+    }
+}
+
 TEST(ArtPalette, ReservedEntriesAndCubeCorners) {
     unsigned char pal[256][3];
     BuildPalette(pal);

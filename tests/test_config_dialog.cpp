@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/config_dialog.h"
 #include "shell/settings.h"
 

@@ -13,14 +13,14 @@ TEST(EffectPool, RoundRobinAndWrap) {
     SceneFixture f(640, 480);
     f.Clear();
     CWorld& w = *f.world;
-    EXPECT_EQ(w.CreateEffect(3, 1, 1, 0, 0, 1, 0), 0);
-    EXPECT_EQ(w.CreateEffect(3, 1, 1, 0, 0, 1, 0), 1);
+    EXPECT_EQ(w.CreateEffect(kEffectSpark, 1, 1, 0, 0, 1, 0), 0);
+    EXPECT_EQ(w.CreateEffect(kEffectSpark, 1, 1, 0, 0, 1, 0), 1);
     delete w.effects[0];
     w.effects[0] = nullptr;
     w.effectCursor = 399;
-    EXPECT_EQ(w.CreateEffect(2, 1, 1, 0, 0, 0, 0), 399);
+    EXPECT_EQ(w.CreateEffect(kEffectSparkle, 1, 1, 0, 0, 0, 0), 399);
     EXPECT_EQ(w.effectCursor, 400);
-    EXPECT_EQ(w.CreateEffect(2, 1, 1, 0, 0, 0, 0), 0);  // 400 reads as 0
+    EXPECT_EQ(w.CreateEffect(kEffectSparkle, 1, 1, 0, 0, 0, 0), 0);  // 400 reads as 0
     // A kind without a class still uses up the slot number it was given.
     EXPECT_EQ(w.CreateEffect(5, 1, 1, 0, 0, 0, 0), 2);
     EXPECT_EQ(w.effects[2], nullptr);
@@ -31,14 +31,14 @@ TEST(EffectPool, FullPoolOfSparks) {
     SceneFixture f(640, 480);
     f.Clear();
     CWorld& w = *f.world;
-    FillPool(f, 3);
+    FillPool(f, kEffectSpark);
     w.effectCursor = 17;
     w.dirtyCount = 0;
-    EXPECT_EQ(w.CreateEffect(3, 1, 1, 0, 0, 1, 0), -1);  // decoration cannot displace decoration
+    EXPECT_EQ(w.CreateEffect(kEffectSpark, 1, 1, 0, 0, 1, 0), -1);  // decoration cannot displace decoration
     EXPECT_EQ(w.effectCursor, 17);
     EXPECT_EQ(w.dirtyCount, 0);
-    EXPECT_EQ(w.CreateEffect(6, 1, 1, 0, 0, 1, 0), 17);  // a fireball retires the spark at the cursor
-    EXPECT_EQ(w.effects[17]->kind, 6);
+    EXPECT_EQ(w.CreateEffect(kEffectFireball, 1, 1, 0, 0, 1, 0), 17);  // a fireball retires the spark at the cursor
+    EXPECT_EQ(w.effects[17]->kind, kEffectFireball);
     EXPECT_EQ(w.dirtyCount, 1);                          // the spark's erased rectangle
     EXPECT_EQ(w.effectCursor, 18);
 }
@@ -47,13 +47,49 @@ TEST(EffectPool, RecyclingTakesFirstSlotInProbeOrder) {
     SceneFixture f(640, 480);
     f.Clear();
     CWorld& w = *f.world;
-    w.CreateEffect(2, 1, 1, 0, 0, 0, 0);  // slot 0: sparkle, never recycled
-    w.CreateEffect(4, 1, 1, 0, 0, 0, 0);  // slot 1: glow puff, recyclable
+    w.CreateEffect(kEffectSparkle, 1, 1, 0, 0, 0, 0);  // slot 0: sparkle, never recycled
+    w.CreateEffect(kEffectGlowPuff, 1, 1, 0, 0, 0, 0);  // slot 1: glow puff, recyclable
     w.effectCursor = 0;
-    EXPECT_EQ(w.CreateEffect(0, 1, 1, 0, 0, 1, 0), 1);  // the puff's slot, though slot 2 is empty
-    EXPECT_EQ(w.effects[1]->kind, 0);
+    EXPECT_EQ(w.CreateEffect(kEffectConvertSpell, 1, 1, 0, 0, 1, 0), 1);  // the puff's slot, though slot 2 is empty
+    EXPECT_EQ(w.effects[1]->kind, kEffectConvertSpell);
     w.effectCursor = 0;
-    EXPECT_EQ(w.CreateEffect(1, 1, 1, 0, 0, 1, 0), 2);  // a mote may not recycle: the first empty slot
+    EXPECT_EQ(w.CreateEffect(kEffectSwirlMote, 1, 1, 0, 0, 1, 0), 2);  // a mote may not recycle: the first empty slot
+}
+
+TEST(EffectPool, RecyclingRulesOverAllTwelveKinds) {
+    // Which kinds may take a decoration's slot when the pool is full, and which kinds are
+    // the decoration that gives way. Kind 5 has no class; a pool cannot be full of it.
+    struct Kind {
+        int kind;
+        bool takesDecorationSlot;
+        bool givesWay;
+    };
+    const Kind kinds[] = {
+        {kEffectConvertSpell, true, false}, {kEffectSwirlMote, false, false},
+        {kEffectSparkle, false, false},     {kEffectSpark, false, true},
+        {kEffectGlowPuff, false, true},     {5, false, false},
+        {kEffectFireball, true, false},     {kEffectFireTrail, true, true},
+        {kEffectFlame, false, true},        {kEffectGroundFire, true, false},
+        {kEffectLightning, false, false},   {kEffectArmageddonSwirl, true, false},
+    };
+    for (const Kind& occupant : kinds) {
+        if (occupant.kind == 5) continue;
+        for (const Kind& newcomer : kinds) {
+            SCOPED_TRACE(testing::Message() << "kind " << newcomer.kind << " into a pool full of kind " << occupant.kind);
+            SceneFixture f(640, 480);
+            f.Clear();
+            CWorld& w = *f.world;
+            FillPool(f, occupant.kind);
+            w.effectCursor = 17;
+            const bool recycles = newcomer.takesDecorationSlot && occupant.givesWay;
+            EXPECT_EQ(w.CreateEffect(newcomer.kind, 1, 1, 0, 0, 1, 0), recycles ? 17 : -1);
+            EXPECT_EQ(w.effectCursor, recycles ? 18 : 17);
+            if (recycles) {
+                ASSERT_NE(w.effects[17], nullptr);
+                EXPECT_EQ(w.effects[17]->kind, newcomer.kind);
+            }
+        }
+    }
 }
 
 TEST(DirtyRects, RejectionAndRecords) {

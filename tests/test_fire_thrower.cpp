@@ -10,118 +10,11 @@
 
 #include "effects/projectile.h"
 #include "people/fire_thrower.h"
-#include "platform/sound_device.h"
 #include "scene_fixture.h"
 
 namespace {
 
 constexpr double kDegree = 3.14159265358979 / 180.0;
-
-// A condition on one random draw.
-using DrawTest = std::function<bool(int)>;
-DrawTest Above(int n) { return [n](int r) { return r > n; }; }
-DrawTest AtMost(int n) { return [n](int r) { return r <= n; }; }
-
-// Seeds the random source so that the next draws meet the conditions, in order.
-void SeedForDraws(const std::vector<DrawTest>& draws) {
-    for (uint32_t seed = 1; seed < 10000000; ++seed) {
-        SeedRandom(seed);
-        bool ok = true;
-        for (const DrawTest& d : draws)
-            if (!d(Rand15())) {
-                ok = false;
-                break;
-            }
-        if (ok) {
-            SeedRandom(seed);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no seed gives the wanted draws";
-}
-
-// Records every sound request; every request starts at once.
-class RecordingSoundDevice : public SoundDevice {
-public:
-    bool PlayNow(const unsigned char* wave, size_t) override {
-        waves.push_back(wave);
-        return true;
-    }
-    bool PlayIfIdle(const unsigned char* wave, size_t) override {
-        waves.push_back(wave);
-        return true;
-    }
-    std::vector<const unsigned char*> waves;  // in the order asked for
-};
-
-// An empty 1024 x 768 scene (or another size) to which the tests add people by hand.
-struct ThrowerScene {
-    SceneFixture f;
-    RecordingSoundDevice device;
-
-    explicit ThrowerScene(int w = 1024, int h = 768) : f(w, h) {
-        f.Clear();
-        SetSoundDevice(&device);
-        f.world->LoadSounds(nullptr);
-    }
-    ~ThrowerScene() { SetSoundDevice(nullptr); }
-
-    CWorld& World() { return *f.world; }
-
-    // A person in the lowest free slot, standing still, facing down, with no timer.
-    CPerson* Add(int kind, float x, float y, int tribe, int state = kStateIdle) {
-        const int slot = f.world->CreatePerson(kind, x, y, tribe);
-        CPerson* p = f.Person(slot);
-        p->state = state;
-        p->dirX = 0;
-        p->dirY = 1;
-        p->timer = 0;
-        p->anim = 0;
-        SetPhase(p, 1, 1);
-        return p;
-    }
-    CPerson* AddThrower(float x, float y, int tribe, int state = kStateIdle) {
-        return Add(kKindFireThrower, x, y, tribe, state);
-    }
-
-    // A person standing in place `place` of its tribe's line-up.
-    void PutInPlace(CPerson* p, int place) {
-        p->state = kStateLiningUp;
-        p->subState = 4;
-        p->target = place;
-        World().lineUp[p->tribe - 1].flag[place] = 1;
-    }
-
-    // Sets the counters so that the next Update sees these values.
-    static void SetPhase(CPerson* p, int cycle, int toggle) {
-        p->cycle = cycle == 0 ? 10 : cycle - 1;
-        p->toggle = toggle == 0 ? 1 : 0;
-    }
-
-    int SlotOf(const CPerson* p) const {
-        for (int i = 0; i < kMaxPeople; ++i)
-            if (f.world->people[i] == p) return i;
-        return -1;
-    }
-
-    bool SoundsLoaded() const { return f.world->soundData[kSoundCount - 1] != nullptr; }
-
-    // The sound numbers asked for so far.
-    std::vector<int> Sounds() const {
-        std::vector<int> numbers;
-        for (const unsigned char* w : device.waves)
-            for (int i = 0; i < kSoundCount; ++i)
-                if (f.world->soundData[i] == w) numbers.push_back(i);
-        return numbers;
-    }
-
-    std::vector<const CProjectile*> EffectsOfKind(int kind) const {
-        std::vector<const CProjectile*> found;
-        for (const CProjectile* e : f.world->effects)
-            if (e && e->kind == kind) found.push_back(e);
-        return found;
-    }
-};
 
 // (dx, dy) of length d at heading h degrees (0 down the screen, 90 to the right).
 void Offset(double h, double d, float* dx, float* dy) {
@@ -149,8 +42,8 @@ TEST(FireThrowerAim, TurningStepByHeadingDifference) {
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ThrowerScene s;
-        CPerson* p = s.AddThrower(500, 400, 1, kStateLiningUp);
+        EmptyScene s;
+        CPerson* p = s.AddStill(kKindFireThrower, 500, 400, 1, kStateLiningUp);
         p->subState = 0;
         p->target = 0;
         // Facing down (heading 0), a goal at heading g gives r = 180 - g, or -180 - g for g < 0.
@@ -195,11 +88,11 @@ TEST(FireThrowerAim, ThrowCheck) {
     };
     for (const ThrowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ThrowerScene s;
-        CPerson* p = s.AddThrower(300, 100, 1, kStateFighting);  // facing down
+        EmptyScene s;
+        CPerson* p = s.AddStill(kKindFireThrower, 300, 100, 1, kStateFighting);  // facing down
         float dx = 0, dy = c.distance;
         if (c.offLine != 0) Offset(c.offLine, c.distance, &dx, &dy);
-        CPerson* enemy = s.Add(kKindVillager, 300 + dx, 100 + dy, 2);
+        CPerson* enemy = s.AddStill(kKindVillager, 300 + dx, 100 + dy, 2);
         p->target = s.SlotOf(enemy);
         p->timer = c.timer == 0 ? 0 : c.timer + 1;
         SeedForDraws({c.drawWins ? Above(30000) : AtMost(30000)});
@@ -219,10 +112,11 @@ TEST(FireThrowerAim, ThrowCheck) {
 }
 
 TEST(FireThrowerAim, ThrowFreesThePlaceAndTheFireballLeavesOnTheFourthTick) {
-    ThrowerScene s;
-    CPerson* p = s.AddThrower(300, 200, 3, kStateFighting);  // facing down
-    CPerson* enemy = s.Add(kKindVillager, 300, 350, 4);
-    s.PutInPlace(enemy, 7);
+    EmptyScene s;
+    SoundRecorder recorder(s.World());
+    CPerson* p = s.AddStill(kKindFireThrower, 300, 200, 3, kStateFighting);  // facing down
+    CPerson* enemy = s.AddStill(kKindVillager, 300, 350, 4);
+    s.StandInLineUp(enemy, 7);
     p->target = s.SlotOf(enemy);
     SeedForDraws({Above(30000)});
 
@@ -248,9 +142,7 @@ TEST(FireThrowerAim, ThrowFreesThePlaceAndTheFireballLeavesOnTheFourthTick) {
     EXPECT_EQ(fireballs[0]->vy, 10.0f);
     EXPECT_EQ(fireballs[0]->param, 3);
     EXPECT_EQ(fireballs[0]->target, s.SlotOf(enemy));
-    if (s.SoundsLoaded()) {
-        EXPECT_EQ(s.Sounds(), std::vector<int>{10});
-    }
+    EXPECT_EQ(recorder.played, std::vector<int>{kSoundFireCast});
 
     const int recover = p->timer;
     for (int tick = 0; tick < recover; ++tick) p->Update();
@@ -258,8 +150,8 @@ TEST(FireThrowerAim, ThrowFreesThePlaceAndTheFireballLeavesOnTheFourthTick) {
 }
 
 TEST(FireThrowerAim, StandingOnItsGoalKeepsAFiniteFacing) {
-    ThrowerScene s;
-    CPerson* p = s.AddThrower(200, 200, 2, kStateLiningUp);
+    EmptyScene s;
+    CPerson* p = s.AddStill(kKindFireThrower, 200, 200, 2, kStateLiningUp);
     p->subState = 0;
     p->target = 0;
     s.World().lineUp[1].flag[0] = 1;
@@ -272,7 +164,7 @@ TEST(FireThrowerAim, StandingOnItsGoalKeepsAFiniteFacing) {
         p->subState = 0;
         p->Update();
         EXPECT_TRUE(std::isfinite(p->dirX) && std::isfinite(p->dirY));
-        EXPECT_EQ(p->subState, 4);  // arrived
+        EXPECT_EQ(p->subState, kSubStateInPlace);  // arrived
         EXPECT_EQ(p->x, 200.0f);
     }
 }
@@ -283,20 +175,20 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
     const int opposite[5] = {0, 3, 4, 1, 2};
     for (int tribe = 1; tribe <= 4; ++tribe) {
         SCOPED_TRACE("tribe " + std::to_string(tribe));
-        ThrowerScene s(2400, 400);
-        s.World().armageddonState = 2;
-        CPerson* p = s.AddThrower(100, 200, tribe);
-        s.PutInPlace(p, 3);
+        EmptyScene s(2400, 400);
+        s.World().armageddonState = kArmageddonFight;
+        CPerson* p = s.AddStill(kKindFireThrower, 100, 200, tribe);
+        s.StandInLineUp(p, 3);
         const int e = opposite[tribe];
         // Nearer people who do not qualify: other tribes, a Shaman, a dying one, one on the edge.
         for (int t = 1; t <= 4; ++t)
-            if (t != tribe && t != e) s.Add(kKindVillager, 150, 200, t);
-        s.Add(kKindShaman, 120, 200, e);
-        s.Add(kKindVillager, 130, 200, e, kStateDying);
-        s.Add(kKindVillager, 0, 210, e);
+            if (t != tribe && t != e) s.AddStill(kKindVillager, 150, 200, t);
+        s.AddStill(kKindShaman, 120, 200, e);
+        s.AddStill(kKindVillager, 130, 200, e, kStateDying);
+        s.AddStill(kKindVillager, 0, 210, e);
         // Beyond 2048 px: only Armageddon takes it; the nearer one comes later in the table.
-        CPerson* far = s.Add(kKindFireThrower, 2300, 200, e);
-        CPerson* near = s.Add(kKindVillager, 1000, 200, e);
+        CPerson* far = s.AddStill(kKindFireThrower, 2300, 200, e);
+        CPerson* near = s.AddStill(kKindVillager, 1000, 200, e);
 
         uint32_t before = RandomState();
         p->Update();
@@ -308,7 +200,7 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
         EXPECT_EQ(s.World().lineUp[tribe - 1].flag[3], 1);  // kept until the world clears it
 
         near->state = kStateSpiritRising;  // gone: the far one is the only candidate left
-        s.PutInPlace(p, 3);
+        s.StandInLineUp(p, 3);
         before = RandomState();
         p->Update();
         EXPECT_EQ(DrawsBetween(before, RandomState()), 0);
@@ -317,21 +209,21 @@ TEST(FireThrowerSearch, ArmageddonFightTakesTheNearestOfTheOppositeTribe) {
 }
 
 TEST(FireThrowerSearch, ArmageddonFightWithoutOppositeTribeFightsWhoeverIsNearest) {
-    ThrowerScene s;
-    s.World().armageddonState = 2;
-    CPerson* p = s.AddThrower(100, 100, 1);
-    for (int i = 1; i < 5; ++i) s.Add(kKindVillager, 50, 50, 1);
-    CPerson* inPlaceSlot = s.Add(kKindVillager, 900, 700, 2);  // slot 5
-    CPerson* nearest = s.Add(kKindVillager, 300, 100, 4);
+    EmptyScene s;
+    s.World().armageddonState = kArmageddonFight;
+    CPerson* p = s.AddStill(kKindFireThrower, 100, 100, 1);
+    for (int i = 1; i < 5; ++i) s.AddStill(kKindVillager, 50, 50, 1);
+    CPerson* inPlaceSlot = s.AddStill(kKindVillager, 900, 700, 2);  // slot 5
+    CPerson* nearest = s.AddStill(kKindVillager, 300, 100, 4);
     ASSERT_EQ(s.SlotOf(inPlaceSlot), 5);
-    s.PutInPlace(p, 5);
+    s.StandInLineUp(p, 5);
 
     p->Update();
     EXPECT_EQ(p->state, kStateFighting);
     EXPECT_EQ(p->target, -1);  // not person 5, whose slot number is its place's
     EXPECT_EQ(s.World().lineUp[0].flag[5], 1);
 
-    ThrowerScene::SetPhase(p, 0, 0);
+    SetPhase(p, 0, 0);
     p->Update();
     EXPECT_EQ(p->target, s.SlotOf(nearest));
 }
@@ -354,12 +246,12 @@ TEST(FireThrowerSearch, RaidSearchTossesCoinsInNormalPlay) {
     };
     for (const RaidSearchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ThrowerScene s(2400, 400);
-        CPerson* p = s.AddThrower(100, 200, 1);
-        s.PutInPlace(p, 2);
-        ThrowerScene::SetPhase(p, 0, 0);
+        EmptyScene s(2400, 400);
+        CPerson* p = s.AddStill(kKindFireThrower, 100, 200, 1);
+        s.StandInLineUp(p, 2);
+        SetPhase(p, 0, 0);
         std::vector<CPerson*> enemies;
-        for (float d : c.distances) enemies.push_back(s.Add(kKindVillager, 100 + d, 200, 2));
+        for (float d : c.distances) enemies.push_back(s.AddStill(kKindVillager, 100 + d, 200, 2));
         s.World().tribeCounts[1] = 1;
         s.World().tribeCounts[2] = 2;
         std::vector<DrawTest> draws = {Above(32700)};
@@ -373,13 +265,13 @@ TEST(FireThrowerSearch, RaidSearchTossesCoinsInNormalPlay) {
         EXPECT_EQ(DrawsBetween(before, RandomState()), static_cast<int>(draws.size()) + (c.chosen < 0 ? 0 : 1));
         if (c.chosen < 0) {
             EXPECT_EQ(p->state, kStateLiningUp);
-            EXPECT_EQ(p->subState, 4);
+            EXPECT_EQ(p->subState, kSubStateInPlace);
             EXPECT_EQ(p->target, 2);
             EXPECT_EQ(p->timer, 30);
             EXPECT_EQ(s.World().lineUp[0].flag[2], 1);
         } else {
             EXPECT_EQ(p->state, kStateFighting);
-            EXPECT_EQ(p->subState, 9);
+            EXPECT_EQ(p->subState, kSubStateRaiding);
             EXPECT_EQ(p->target, s.SlotOf(enemies[c.chosen]));
             EXPECT_EQ(s.World().lineUp[0].flag[2], 0);
         }
@@ -402,13 +294,13 @@ TEST(FireThrowerSearch, RaidGoesForTheBiggestOtherTribe) {
     };
     for (const RaidedTribeCase& c : cases) {
         SCOPED_TRACE("own tribe " + std::to_string(c.own) + ", raided " + std::to_string(c.raided));
-        ThrowerScene s;
-        CPerson* p = s.AddThrower(500, 400, c.own);
-        s.PutInPlace(p, 0);
-        ThrowerScene::SetPhase(p, 0, 0);
+        EmptyScene s;
+        CPerson* p = s.AddStill(kKindFireThrower, 500, 400, c.own);
+        s.StandInLineUp(p, 0);
+        SetPhase(p, 0, 0);
         CPerson* byTribe[5] = {};
         for (int t = 1; t <= 4; ++t)
-            if (t != c.own) byTribe[t] = s.Add(kKindVillager, 500 + 40 * t, 400, t);
+            if (t != c.own) byTribe[t] = s.AddStill(kKindVillager, 500 + 40 * t, 400, t);
         for (int t = 0; t < 5; ++t) s.World().tribeCounts[t] = c.counts[t];
         SeedForDraws({Above(32700), Above(16384)});
 
@@ -427,16 +319,16 @@ TEST(FireThrowerSearch, RaidNeedsTheDrawTimerCycleAndNormalPlay) {
         const char* name;
         int cycle, timer, armageddon;
     };
-    const Gate gates[] = {{"cycle not 0", 4, 0, 0}, {"timer running", 0, 5, 0}, {"line-up phase", 0, 0, 1}};
+    const Gate gates[] = {{"cycle not 0", 4, 0, 0}, {"timer running", 0, 5, 0}, {"line-up phase", 0, 0, kArmageddonLineUp}};
     for (const Gate& g : gates) {
         SCOPED_TRACE(g.name);
-        ThrowerScene s;
+        EmptyScene s;
         s.World().armageddonState = g.armageddon;
-        CPerson* p = s.AddThrower(500, 400, 1);
-        s.PutInPlace(p, 0);
-        ThrowerScene::SetPhase(p, g.cycle, 0);
+        CPerson* p = s.AddStill(kKindFireThrower, 500, 400, 1);
+        s.StandInLineUp(p, 0);
+        SetPhase(p, g.cycle, 0);
         p->timer = g.timer + 1;
-        s.Add(kKindVillager, 520, 400, 2);
+        s.AddStill(kKindVillager, 520, 400, 2);
         s.World().tribeCounts[2] = 1;
         SeedForDraws({Above(32700), Above(16384)});
         p->Update();
@@ -460,17 +352,17 @@ TEST(FireThrowerSearch, FighterLooksWithin500PixelsInNormalPlay) {
         {"480 px, toss wins", 480, 0, true, 0, 1},
         {"480 px, toss lost", 480, 0, false, 0, 0},
         {"520 px", 520, 0, true, 0, 0},
-        {"520 px in Armageddon", 520, 1, false, 0, 1},
+        {"520 px in Armageddon", 520, kArmageddonLineUp, false, 0, 1},
         {"not a cycle-0 tick", 480, 0, true, 3, -1},
     };
     for (const FightSearchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ThrowerScene s;
+        EmptyScene s;
         s.World().armageddonState = c.armageddon;
-        CPerson* p = s.AddThrower(100, 100, 2, kStateFighting);
-        ThrowerScene::SetPhase(p, c.cycle, 0);
-        CPerson* enemy = s.Add(kKindVillager, 100 + c.distance, 100, 1);
-        s.Add(kKindVillager, 110, 100, 0);  // unaligned people are never fought
+        CPerson* p = s.AddStill(kKindFireThrower, 100, 100, 2, kStateFighting);
+        SetPhase(p, c.cycle, 0);
+        CPerson* enemy = s.AddStill(kKindVillager, 100 + c.distance, 100, 1);
+        s.AddStill(kKindVillager, 110, 100, 0);  // unaligned people are never fought
         SeedForDraws({c.tossWins ? Above(16384) : AtMost(16384)});
         p->Update();
         EXPECT_EQ(p->state, c.outcome == 0 ? kStateIdle : kStateFighting);
@@ -498,10 +390,10 @@ TEST(FireThrowerSearch, LostTargetEndsThePursuitExceptForARaider) {
     for (const Loss& l : losses)
         for (int subState : {0, 9}) {
             SCOPED_TRACE(std::string(l.name) + (subState ? ", raider" : ""));
-            ThrowerScene s;
-            CPerson* p = s.AddThrower(100, 100, 2, kStateFighting);
+            EmptyScene s;
+            CPerson* p = s.AddStill(kKindFireThrower, 100, 100, 2, kStateFighting);
             p->subState = subState;
-            CPerson* t = s.Add(l.kind, 300, 100, 1);
+            CPerson* t = s.AddStill(l.kind, 300, 100, 1);
             p->target = s.SlotOf(t);
             l.lose(t);
             if (l.removed) {
@@ -511,7 +403,7 @@ TEST(FireThrowerSearch, LostTargetEndsThePursuitExceptForARaider) {
             p->Update();
             EXPECT_EQ(p->target, -1);
             EXPECT_EQ(p->timer, 1);
-            EXPECT_EQ(p->state, subState == 9 ? kStateFighting : kStateIdle);
+            EXPECT_EQ(p->state, subState == kSubStateRaiding ? kStateFighting : kStateIdle);
             EXPECT_EQ(p->x, 100.0f);
         }
 }
@@ -527,28 +419,28 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
     const RaidCase cases[] = {{0, 0}, {13, 13}, {14, 14}, {15, 15}, {20, 15}};
     for (const RaidCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.waiting) + " waiting");
-        ThrowerScene s;
-        CPerson* leader = s.AddThrower(100, 384, 1);
-        s.PutInPlace(leader, 0);
-        ThrowerScene::SetPhase(leader, 0, 0);
+        EmptyScene s;
+        CPerson* leader = s.AddStill(kKindFireThrower, 100, 384, 1);
+        s.StandInLineUp(leader, 0);
+        SetPhase(leader, 0, 0);
         // Waiting people who are not recruited: a villager, another tribe's fire thrower,
         // one still walking to its place, one standing without a place.
-        s.PutInPlace(s.Add(kKindVillager, 60, 60, 1), 40);
-        s.PutInPlace(s.AddThrower(60, 80, 3), 40);
-        CPerson* walking = s.AddThrower(60, 100, 1, kStateLiningUp);
+        s.StandInLineUp(s.AddStill(kKindVillager, 60, 60, 1), 40);
+        s.StandInLineUp(s.AddStill(kKindFireThrower, 60, 80, 3), 40);
+        CPerson* walking = s.AddStill(kKindFireThrower, 60, 100, 1, kStateLiningUp);
         walking->target = 41;
-        CPerson* placeless = s.AddThrower(60, 120, 1);
+        CPerson* placeless = s.AddStill(kKindFireThrower, 60, 120, 1);
         placeless->state = kStateLiningUp;
-        placeless->subState = 4;
+        placeless->subState = kSubStateInPlace;
         placeless->target = -1;
         std::vector<CPerson*> waiting;
         for (int i = 0; i < c.waiting; ++i) {
-            waiting.push_back(s.AddThrower(80, 150 + 20.0f * i, 1));
-            s.PutInPlace(waiting.back(), 1 + i);
+            waiting.push_back(s.AddStill(kKindFireThrower, 80, 150 + 20.0f * i, 1));
+            s.StandInLineUp(waiting.back(), 1 + i);
         }
         // Twenty enemies, farthest first, so every search tosses for each of them.
         std::set<int> enemySlots;
-        for (int i = 0; i < 20; ++i) enemySlots.insert(s.SlotOf(s.Add(kKindVillager, 900 - 20.0f * i, 384, 2)));
+        for (int i = 0; i < 20; ++i) enemySlots.insert(s.SlotOf(s.AddStill(kKindVillager, 900 - 20.0f * i, 384, 2)));
         s.World().tribeCounts[1] = c.waiting + 4;
         s.World().tribeCounts[2] = 20;
         SeedForDraws({Above(32700)});
@@ -556,7 +448,7 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
         leader->Update();
 
         ASSERT_EQ(leader->state, kStateFighting);
-        EXPECT_EQ(leader->subState, 9);
+        EXPECT_EQ(leader->subState, kSubStateRaiding);
         EXPECT_EQ(enemySlots.count(leader->target), 1u);
         EXPECT_EQ(s.World().lineUp[0].flag[0], 0);
         int recruited = 0;
@@ -566,7 +458,7 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
             EXPECT_EQ(q->state, shouldJoin ? kStateFighting : kStateLiningUp) << "waiting " << i;
             EXPECT_EQ(s.World().lineUp[0].flag[1 + i], shouldJoin ? 0 : 1) << "waiting " << i;
             if (shouldJoin) {
-                EXPECT_EQ(q->subState, 9);
+                EXPECT_EQ(q->subState, kSubStateRaiding);
                 EXPECT_EQ(enemySlots.count(q->target), 1u);
             }
             recruited += q->state == kStateFighting;
@@ -580,13 +472,13 @@ TEST(FireThrowerRaid, RecruitsAtMostFifteenWaitingFireThrowers) {
 }
 
 TEST(FireThrowerRaid, ARecruitWhoseSearchFindsNobodyStaysInItsPlace) {
-    ThrowerScene s;
-    CPerson* leader = s.AddThrower(100, 384, 2);
-    s.PutInPlace(leader, 0);
-    ThrowerScene::SetPhase(leader, 0, 0);
-    CPerson* mate = s.AddThrower(120, 384, 2);
-    s.PutInPlace(mate, 1);
-    CPerson* enemy = s.Add(kKindVillager, 400, 384, 3);
+    EmptyScene s;
+    CPerson* leader = s.AddStill(kKindFireThrower, 100, 384, 2);
+    s.StandInLineUp(leader, 0);
+    SetPhase(leader, 0, 0);
+    CPerson* mate = s.AddStill(kKindFireThrower, 120, 384, 2);
+    s.StandInLineUp(mate, 1);
+    CPerson* enemy = s.AddStill(kKindVillager, 400, 384, 3);
     s.World().tribeCounts[2] = 2;
     s.World().tribeCounts[3] = 5;
     SeedForDraws({Above(32700), Above(16384), AtMost(16384)});  // the leader's toss wins, the mate's loses
@@ -601,34 +493,34 @@ TEST(FireThrowerRaid, WarCryByRecruitCount) {
     const RaidCase cases[] = {{0, 0}, {13, 13}, {14, 14}, {20, 15}};
     for (const RaidCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.recruits) + " recruits");
-        ThrowerScene s;
-        if (!s.SoundsLoaded()) GTEST_SKIP() << "no sounds built into this program";
-        CPerson* leader = s.AddThrower(100, 384, 4);
-        s.PutInPlace(leader, 0);
-        ThrowerScene::SetPhase(leader, 0, 0);
-        for (int i = 0; i < c.waiting; ++i) s.PutInPlace(s.AddThrower(80, 150 + 20.0f * i, 4), 1 + i);
-        for (int i = 0; i < 20; ++i) s.Add(kKindVillager, 900 - 20.0f * i, 384, 1);
+        EmptyScene s;
+        SoundRecorder recorder(s.World());
+        CPerson* leader = s.AddStill(kKindFireThrower, 100, 384, 4);
+        s.StandInLineUp(leader, 0);
+        SetPhase(leader, 0, 0);
+        for (int i = 0; i < c.waiting; ++i) s.StandInLineUp(s.AddStill(kKindFireThrower, 80, 150 + 20.0f * i, 4), 1 + i);
+        for (int i = 0; i < 20; ++i) s.AddStill(kKindVillager, 900 - 20.0f * i, 384, 1);
         s.World().tribeCounts[1] = 20;
         s.World().tribeCounts[4] = c.waiting + 1;
         SeedForDraws({Above(32700)});
 
         leader->Update();
-        const std::vector<int> sounds = s.Sounds();
+        const std::vector<int> sounds = recorder.played;
         ASSERT_EQ(sounds.size(), 1u);
         if (c.recruits >= 14)
-            EXPECT_EQ(sounds[0], 6);
+            EXPECT_EQ(sounds[0], kSoundAttack99);
         else
-            EXPECT_TRUE(sounds[0] >= 3 && sounds[0] <= 5) << sounds[0];
+            EXPECT_TRUE(sounds[0] >= kSoundAttack3A && sounds[0] <= kSoundAttack3C) << sounds[0];
     }
 }
 
 // ---- Line-up places ----
 
 TEST(FireThrowerLineUp, ClaimsTheFirstFreePlaceAndArrivesWithoutSnapping) {
-    ThrowerScene s;
+    EmptyScene s;
     s.World().lineUp[1].flag[0] = 1;
     s.World().lineUp[1].flag[1] = 1;
-    CPerson* p = s.AddThrower(300, 300, 2, kStateLiningUp);
+    CPerson* p = s.AddStill(kKindFireThrower, 300, 300, 2, kStateLiningUp);
     s.World().lineUp[1].x[2] = 300;
     s.World().lineUp[1].y[2] = 340;
     p->Update();
@@ -640,7 +532,7 @@ TEST(FireThrowerLineUp, ClaimsTheFirstFreePlaceAndArrivesWithoutSnapping) {
         p->Update();
         ++ticks;
     }
-    EXPECT_EQ(p->subState, 4);
+    EXPECT_EQ(p->subState, kSubStateInPlace);
     EXPECT_EQ(p->speed, 0.0f);
     EXPECT_EQ(p->timer, 100);
     const float dx = p->x - 300, dy = p->y - 340;
@@ -651,9 +543,9 @@ TEST(FireThrowerLineUp, ClaimsTheFirstFreePlaceAndArrivesWithoutSnapping) {
 TEST(FireThrowerLineUp, WithoutAPlaceItGoesBackToIdle) {
     for (const int tribe : {0, 3}) {
         SCOPED_TRACE("tribe " + std::to_string(tribe));
-        ThrowerScene s;
+        EmptyScene s;
         for (int& flag : s.World().lineUp[2].flag) flag = 1;  // tribe 3's table is full
-        CPerson* p = s.AddThrower(300, 300, tribe, kStateLiningUp);
+        CPerson* p = s.AddStill(kKindFireThrower, 300, 300, tribe, kStateLiningUp);
         p->Update();
         EXPECT_EQ(p->state, kStateIdle);
         EXPECT_EQ(p->subState, 0);
@@ -664,10 +556,10 @@ TEST(FireThrowerLineUp, WithoutAPlaceItGoesBackToIdle) {
 TEST(FireThrowerLineUp, AnAttackerWithin707PixelsRousesItFromItsPlace) {
     for (const float distance : {600.0f, 720.0f}) {
         SCOPED_TRACE(distance);
-        ThrowerScene s;
-        CPerson* attacker = s.AddThrower(100, 100, 1, kStateFighting);
-        CPerson* waiting = s.AddThrower(100 + distance, 100, 2);
-        s.PutInPlace(waiting, 4);
+        EmptyScene s;
+        CPerson* attacker = s.AddStill(kKindFireThrower, 100, 100, 1, kStateFighting);
+        CPerson* waiting = s.AddStill(kKindFireThrower, 100 + distance, 100, 2);
+        s.StandInLineUp(waiting, 4);
         attacker->target = s.SlotOf(waiting);
         SeedForDraws({AtMost(30000)});
         attacker->Update();
@@ -682,12 +574,12 @@ TEST(FireThrowerLineUp, AnAttackerWithin707PixelsRousesItFromItsPlace) {
 TEST(FireThrowerLineUp, ARousedGesturerGivesUpItsPlace) {
     // A villager gesturing in its place takes the attacker's person slot as its target;
     // it must not go back afterwards to the line-up slot of that number.
-    ThrowerScene s;
-    CPerson* attacker = s.AddThrower(100, 100, 1, kStateFighting);
-    CPerson* gesturer = s.Add(kKindVillager, 400, 100, 2);
-    s.PutInPlace(gesturer, 12);
+    EmptyScene s;
+    CPerson* attacker = s.AddStill(kKindFireThrower, 100, 100, 1, kStateFighting);
+    CPerson* gesturer = s.AddStill(kKindVillager, 400, 100, 2);
+    s.StandInLineUp(gesturer, 12);
     gesturer->state = kStateGesturing;
-    gesturer->subState = 9;
+    gesturer->subState = kSubStateKeepsSlot;
     gesturer->timer = 10;
     attacker->target = s.SlotOf(gesturer);
     SeedForDraws({AtMost(30000)});
@@ -713,14 +605,14 @@ TEST(FireThrowerIdle, ChoosesLineUpOrFightByTwoDraws) {
         {"goes to line up", {Above(12000), Above(16384)}, 0, 0, kStateLiningUp},
         {"goes to fight", {Above(12000), AtMost(16384)}, 0, 0, kStateFighting},
         {"timer running: no draw", {}, 0, 3, kStateIdle},
-        {"Armageddon fight: at once", {AtMost(12000)}, 2, 0, kStateFighting},
-        {"Armageddon fight: never lines up", {Above(12000), Above(16384)}, 2, 0, kStateFighting},
+        {"Armageddon fight: at once", {AtMost(12000)}, kArmageddonFight, 0, kStateFighting},
+        {"Armageddon fight: never lines up", {Above(12000), Above(16384)}, kArmageddonFight, 0, kStateFighting},
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ThrowerScene s;
+        EmptyScene s;
         s.World().armageddonState = c.armageddon;
-        CPerson* p = s.AddThrower(300, 300, 1);
+        CPerson* p = s.AddStill(kKindFireThrower, 300, 300, 1);
         p->speed = 2;
         p->timer = c.timer == 0 ? 0 : c.timer + 1;
         SeedForDraws(c.draws);
@@ -747,8 +639,8 @@ TEST(FireThrowerWounds, TheSixthWoundFellsItWhenTheKnockBackEnds) {
     const WoundCase cases[] = {{4, 1, false}, {5, 1, true}, {3, 2, false}, {4, 2, true}, {5, 2, true}};
     for (const WoundCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.woundsBefore) + " + " + std::to_string(c.hurt));
-        ThrowerScene s;
-        CPerson* p = s.AddThrower(500, 400, 1, kStateFighting);
+        EmptyScene s;
+        CPerson* p = s.AddStill(kKindFireThrower, 500, 400, 1, kStateFighting);
         p->wounds = c.woundsBefore + c.hurt;
         p->state = kStateKnockedBack;
         p->timer = 3;
@@ -773,16 +665,16 @@ TEST(FireThrowerWounds, TheSixthWoundFellsItWhenTheKnockBackEnds) {
 }
 
 TEST(FireThrowerWounds, HeldByArmageddonItFallsBackIntoDying) {
-    ThrowerScene s;
-    CPerson* p = s.AddThrower(500, 400, 1, kStateHeld);
+    EmptyScene s;
+    CPerson* p = s.AddStill(kKindFireThrower, 500, 400, 1, kStateHeld);
     p->wounds = 6;
     p->Update();
     EXPECT_EQ(p->state, kStateDying);
 }
 
 TEST(FireThrowerWounds, DyingThenTheSpiritRisesAndLeaves) {
-    ThrowerScene s;
-    CPerson* p = s.AddThrower(500, 60, 1, kStateDying);
+    EmptyScene s;
+    CPerson* p = s.AddStill(kKindFireThrower, 500, 60, 1, kStateDying);
     p->timer = 12;
     int ticks = 0;
     while (p->state == kStateDying && ticks < 100) {
@@ -849,13 +741,11 @@ TEST(FireThrowerFrames, FrameByStateSectorAndStep) {
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ThrowerScene s;
-        CPerson* p = s.AddThrower(200, 200, c.tribe, c.state);
+        EmptyScene s;
+        CPerson* p = s.AddStill(kKindFireThrower, 200, 200, c.tribe, c.state);
         p->dirX = c.dirX;
         p->dirY = c.dirY;
-        p->speed = c.speed;
-        p->toggle = c.toggle;
-        p->anim = c.anim;
+        Pose(p, c.speed, c.anim, c.toggle);
         int rect[4];
         p->Draw(rect);
         EXPECT_EQ(p->frame, c.frame);
@@ -868,8 +758,9 @@ TEST(FireThrowerFrames, FrameByStateSectorAndStep) {
 // ---- Joining a tribe ----
 
 TEST(FireThrowerJoinTribe, BurstOfSparksAndASwirlCarryingTheOldTarget) {
-    ThrowerScene s;
-    CPerson* p = s.AddThrower(300, 300, 1, kStateFighting);
+    EmptyScene s;
+    SoundRecorder recorder(s.World());
+    CPerson* p = s.AddStill(kKindFireThrower, 300, 300, 1, kStateFighting);
     p->target = 17;
     const uint32_t before = RandomState();
     p->JoinTribe(2);
@@ -897,7 +788,5 @@ TEST(FireThrowerJoinTribe, BurstOfSparksAndASwirlCarryingTheOldTarget) {
     const int b = RandomInt(30) - 15;
     EXPECT_EQ(sparks[0]->x, 300.0f + a);
     EXPECT_EQ(sparks[0]->y, 300.0f + b);
-    if (s.SoundsLoaded()) {
-        EXPECT_EQ(s.Sounds(), std::vector<int>{8});
-    }
+    EXPECT_EQ(recorder.played, std::vector<int>{kSoundConvert});
 }

@@ -52,12 +52,20 @@ TEST(FrameLoop, TribeCountsSkipRisingSpiritsAndUnaligned) {
     SceneFixture f(320, 240);
     CWorld& w = *f.world;
     w.people[4]->tribe = 2;
-    w.people[5]->tribe = 2;
-    w.people[5]->state = kStateSpiritRising;
-    w.people[5]->timer = 100;
+    // A spirit of tribe 2 rising in the middle of the screen, well clear of the top.
+    CPerson* spirit = w.people[5];
+    spirit->tribe = 2;
+    spirit->state = kStateSpiritRising;
+    spirit->timer = 100;
+    spirit->x = 160;
+    spirit->y = 120;
+    spirit->vy = -2;
     w.Tick();
+    ASSERT_EQ(w.people[5], spirit);  // still there, drawn this tick
+    EXPECT_EQ(spirit->state, kStateSpiritRising);
+    EXPECT_GT(spirit->y, 0.0f);
     EXPECT_EQ(w.tribeCounts[0], 0);
-    EXPECT_EQ(w.tribeCounts[2], 2);  // its Shaman and slot 4
+    EXPECT_EQ(w.tribeCounts[2], 2);  // its Shaman and slot 4, not the spirit
     EXPECT_EQ(w.tribeMembers, 5);
 }
 

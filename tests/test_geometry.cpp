@@ -2,20 +2,8 @@
 
 #include <cmath>
 
+#include "scene_fixture.h"
 #include "world/geometry.h"
-
-namespace {
-// Seeds the generator so that the next Rand15() returns the wanted value.
-void SeedForNext(int wanted) {
-    for (uint32_t s = 0;; ++s) {
-        SeedRandom(s);
-        if (Rand15() == wanted) {
-            SeedRandom(s);
-            return;
-        }
-    }
-}
-}  // namespace
 
 TEST(Random, SequenceAfterSeedingWithOne) {
     SeedRandom(1);
@@ -33,10 +21,10 @@ TEST(Random, ScalingAtTheExtremes) {
     };
     const Case cases[] = {{32767, 4, 4, 15.0f}, {32766, 4, 3, 0}, {0, 4, 0, -15.0f}};
     for (const Case& c : cases) {
-        SeedForNext(c.draw);
+        SeedSoThatDraw(1, c.draw);
         EXPECT_EQ(RandomInt(c.n), c.expectInt) << c.draw;
         if (c.draw != 32766) {
-            SeedForNext(c.draw);
+            SeedSoThatDraw(1, c.draw);
             EXPECT_EQ(RandomFloat(30) - 15, c.expectFloatMinus15) << c.draw;
         }
     }

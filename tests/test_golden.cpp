@@ -14,7 +14,7 @@
 #include <string>
 
 #include "people/person.h"
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/headless.h"
 
 namespace {
@@ -93,15 +93,15 @@ Digests RunCase(const GoldenCase& c) {
 
 const GoldenCase kGoldenCases[] = {
     // Normal play with the default settings.
-    {"default-1024x768", 1024, 768, 1, 3000, "", false, 0x12df9a81b04b52bfull, 0x023ed5f64d4ffdb5ull},
+    {"default-1024x768", 1024, 768, 1, 3000, "", false, 0x12df9a81b04b52bfull, 0xb372c492901de2c5ull},
     // Full HD with an Armageddon every ten seconds: line-up, fight, restart, again.
-    {"armageddon-1920x1080", 1920, 1080, 7, 3000, "Armageddon time=10\n", false, 0x47fac7edd52654f7ull, 0x8257c4bf18e9a1f3ull},
+    {"armageddon-1920x1080", 1920, 1080, 7, 3000, "Armageddon time=10\n", false, 0x47fac7edd52654f7ull, 0x49267b5d37f6243bull},
     // A finale round won by one tribe: the word is walked and the picture restored.
-    {"finale-1024x768", 1024, 768, 11, 3200, "", true, 0x8f757ad535fc9cd3ull, 0xe971d6d2b7b22191ull},
+    {"finale-1024x768", 1024, 768, 11, 3200, "", true, 0xda11e791ea784cd7ull, 0xb8a1fcf31f29692aull},
     // Darkening toward black with no plinth, fewer people, footprints halved.
     {"blacken-800x600", 800, 600, 3, 2000,
      "Number of People=120\nDarken amount=50\nFootprint amount=50\nShow Plinth=0\nBlacken Screen=1\n", false,
-     0xbd41b759c759df19ull, 0x21a98f6d7ce0ab7aull},
+     0xbd41b759c759df19ull, 0xafd366464d974a57ull},
 };
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "people/person.h"
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/headless.h"
 
 namespace {
@@ -130,7 +130,7 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
                 reddestBefore = red;
             }
         }
-        if (sawFinale && w.armageddonState == 0) restored = true;
+        if (sawFinale && w.armageddonState == kArmageddonOff) restored = true;
     }
     ASSERT_TRUE(sawFinale);
     ASSERT_TRUE(restored);
@@ -214,26 +214,26 @@ TEST(SaverWindowProc, ArmageddonTimerFiresOnceAndIsReArmedAfterTheSequence) {
     ProcRun run(640, 480, 32, "Number of People=20\nArmageddon time=120\n");
     CWorld& w = *run.window->World();
     for (int t = 1; t < 4000; ++t) run.host->Step(*run.window);
-    EXPECT_EQ(w.armageddonState, 0);
+    EXPECT_EQ(w.armageddonState, kArmageddonOff);
     EXPECT_TRUE(run.window->armageddonArmed);
     run.host->Step(*run.window);
-    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_EQ(w.armageddonState, kArmageddonLineUp);
     EXPECT_FALSE(run.window->armageddonArmed);
 
     // Not re-armed while the sequence runs; re-armed on the first tick back in normal play.
     int step = 4000;
-    while (w.armageddonState != 0 && step < 20000) {
+    while (w.armageddonState != kArmageddonOff && step < 20000) {
         EXPECT_FALSE(run.window->armageddonArmed) << step;
         run.host->Step(*run.window);
         ++step;
     }
-    ASSERT_EQ(w.armageddonState, 0);
+    ASSERT_EQ(w.armageddonState, kArmageddonOff);
     EXPECT_TRUE(run.window->armageddonArmed);
     const int reArmed = step;
-    while (w.armageddonState == 0 && step < reArmed + 5000) {
+    while (w.armageddonState == kArmageddonOff && step < reArmed + 5000) {
         run.host->Step(*run.window);
         ++step;
     }
     EXPECT_EQ(step, reArmed + 4000);
-    EXPECT_EQ(w.armageddonState, 1);
+    EXPECT_EQ(w.armageddonState, kArmageddonLineUp);
 }

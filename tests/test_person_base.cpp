@@ -61,9 +61,7 @@ TEST(PersonBase, InitDrawsFacingThenCycleToggleAndAnim) {
     const Case cases[] = {{1, 10, -1, -1}, {2, -1, 2, -1}, {3, -1, -1, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        uint32_t seed = 1;
-        for (;; ++seed) {
-            SeedRandom(seed);
+        const uint32_t seed = FindSeed([&] {
             int top = 0;
             bool ok = true;
             for (int k = 0; k < 4; ++k) {
@@ -71,8 +69,8 @@ TEST(PersonBase, InitDrawsFacingThenCycleToggleAndAnim) {
                 ok = ok && isTop == (k == c.position);
                 top += isTop;
             }
-            if (ok && top == 1) break;
-        }
+            return ok && top == 1;
+        });
         SceneFixture f(200, 200);
         SeedRandom(seed);
         Walker p(50, 50, &f.world->view);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 #include "shell/settings.h"
 
 namespace {

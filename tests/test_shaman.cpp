@@ -5,28 +5,9 @@
 
 #include "effects/projectile.h"
 #include "people/shaman.h"
-#include "platform/sound_device.h"
 #include "scene_fixture.h"
 
 namespace {
-
-// An empty 1024 x 768 scene into which each test places the people it needs.
-struct ShamanScene {
-    SceneFixture f;
-    ShamanScene() : f(1024, 768) { f.Clear(); }
-
-    CWorld& World() { return *f.world; }
-    CShaman* AddShaman(float x, float y, int tribe) {
-        return static_cast<CShaman*>(f.Person(f.world->CreatePerson(kKindShaman, x, y, tribe)));
-    }
-    int AddPerson(float x, float y, int tribe = 0) { return f.world->CreatePerson(kKindVillager, x, y, tribe); }
-    std::vector<const CProjectile*> Effects(int kind) {
-        std::vector<const CProjectile*> out;
-        for (const CProjectile* e : f.world->effects)
-            if (e && e->kind == kind) out.push_back(e);
-        return out;
-    }
-};
 
 // Points a person along (fx, fy), normalised.
 void Face(CPerson* p, float fx, float fy) {
@@ -35,50 +16,12 @@ void Face(CPerson* p, float fx, float fy) {
     p->dirY = fy / n;
 }
 
-// Records which sound of the bank reached the device, by its WAVE image.
-struct SoundRecorder : SoundDevice {
-    static unsigned char images[kSoundCount];
-    std::vector<int> played;          // sound numbers in the order played
-    std::vector<int> effectsPresent;  // effects in the world as each sound started
-    CWorld& world;
-    explicit SoundRecorder(CWorld& w) : world(w) {
-        for (int i = 0; i < kSoundCount; ++i) {
-            w.soundHandles[i] = &images[i];
-            w.soundData[i] = &images[i];
-            w.soundSize[i] = 1;
-            w.soundPriority[i] = 100;
-        }
-        SetSoundDevice(this);
-    }
-    ~SoundRecorder() override { SetSoundDevice(nullptr); }
-    bool Record(const unsigned char* wave) {
-        played.push_back(static_cast<int>(wave - images));
-        int effects = 0;
-        for (const CProjectile* e : world.effects) effects += e != nullptr;
-        effectsPresent.push_back(effects);
-        world.playingPriority = -1;  // every later sound cuts in
-        return true;
-    }
-    bool PlayNow(const unsigned char* wave, size_t) override { return Record(wave); }
-    bool PlayIfIdle(const unsigned char* wave, size_t) override { return Record(wave); }
-    // False while the sound bank is still silent (nothing reaches the device).
-    bool BankPlays() {
-        world.playingPriority = -1;
-        world.PlaySoundEffect(0);
-        const bool plays = !played.empty();
-        played.clear();
-        effectsPresent.clear();
-        return plays;
-    }
-};
-unsigned char SoundRecorder::images[kSoundCount];
-
 }  // namespace
 
 // ---------------------------------------------------------------- choosing a target
 
 TEST(ShamanChoice, NewShamanStandsIdleWithoutTarget) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(300, 300, 1);
     EXPECT_EQ(sh->kind, kKindShaman);
     EXPECT_EQ(sh->state, kStateIdle);
@@ -113,9 +56,9 @@ TEST(ShamanChoice, NearestUnalignedPersonStrictlyInsideTheScreen) {
         {"nobody at all", {}, -1},
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(500, 400, 1);
-        for (const auto& p : c.people) s.AddPerson(p[0], p[1], static_cast<int>(p[2]));
+        for (const auto& p : c.people) s.AddPerson(kKindVillager, p[0], p[1], static_cast<int>(p[2]));
         sh->state = kStateWandering;
         sh->Update();
         if (c.expectedSlot < 0) {
@@ -129,9 +72,9 @@ TEST(ShamanChoice, NearestUnalignedPersonStrictlyInsideTheScreen) {
 }
 
 TEST(ShamanChoice, ChoosingWithATargetAlreadySetGoesIdle) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(500, 400, 1);
-    s.AddPerson(520, 400);
+    s.AddPerson(kKindVillager, 520, 400);
     sh->state = kStateWandering;
     sh->target = 7;
     sh->Update();
@@ -153,10 +96,10 @@ TEST(ShamanRivals, YieldingAndDisplacing) {
         {"rival farther loses it", 650, false},
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* chooser = s.AddShaman(400, 400, 1);
         CShaman* rival = s.AddShaman(c.rivalX, 400, 2);
-        const int prey = s.AddPerson(500, 400);
+        const int prey = s.AddPerson(kKindVillager, 500, 400);
         rival->state = kStateHeld;
         rival->target = prey;
         rival->speed = 2.0f;
@@ -178,11 +121,11 @@ TEST(ShamanRivals, YieldingAndDisplacing) {
 
 TEST(ShamanRivals, EveryRivalIsSettledEvenAfterYielding) {
     // A near rival makes the chooser yield; a far rival still loses the person.
-    ShamanScene s;
+    EmptyScene s;
     CShaman* chooser = s.AddShaman(400, 400, 1);
     CShaman* near = s.AddShaman(480, 400, 2);
     CShaman* far = s.AddShaman(800, 400, 3);
-    const int prey = s.AddPerson(500, 400);
+    const int prey = s.AddPerson(kKindVillager, 500, 400);
     near->state = far->state = kStateHeld;
     near->target = far->target = prey;
     chooser->state = kStateWandering;
@@ -196,12 +139,12 @@ TEST(ShamanRivals, EveryRivalIsSettledEvenAfterYielding) {
 }
 
 TEST(ShamanRivals, OnlyShamansHoldingTheChosenSlotAreRivals) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* chooser = s.AddShaman(400, 400, 1);
     CShaman* other = s.AddShaman(900, 700, 2);
-    const int prey = s.AddPerson(500, 400);
-    const int elsewhere = s.AddPerson(950, 700);
-    CPerson* villager = s.f.Person(s.AddPerson(300, 300, 3));
+    const int prey = s.AddPerson(kKindVillager, 500, 400);
+    const int elsewhere = s.AddPerson(kKindVillager, 950, 700);
+    CPerson* villager = s.Person(s.AddPerson(kKindVillager, 300, 300, 3));
     other->state = kStateHeld;
     other->target = elsewhere;
     villager->target = prey;  // a villager's target is not a claim
@@ -235,9 +178,9 @@ TEST(ShamanApproach, CastsOnlyWithin100PixelsAnd30Degrees) {
         {"100 px exactly: stops but cannot cast", 100, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(500, 200, 1);
-        const int prey = s.AddPerson(500, 200 + c.distance);
+        const int prey = s.AddPerson(kKindVillager, 500, 200 + c.distance);
         const float a = c.facingDeg * 3.14159265f / 180;
         sh->dirX = std::sin(a);
         sh->dirY = std::cos(a);
@@ -273,9 +216,9 @@ TEST(ShamanApproach, TurnsEveryTickWithoutDeadZone) {
         {"target straight behind", 500, 100, 0},
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(500, 300, 1);
-        sh->target = s.AddPerson(c.tx, c.ty);
+        sh->target = s.AddPerson(kKindVillager, c.tx, c.ty);
         sh->state = kStateHeld;
         Face(sh, 0, 1);
         sh->Update();
@@ -286,9 +229,9 @@ TEST(ShamanApproach, TurnsEveryTickWithoutDeadZone) {
 }
 
 TEST(ShamanApproach, WalksUpToItsTargetAndCasts) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(100, 100, 1);
-    const int prey = s.AddPerson(700, 500);
+    const int prey = s.AddPerson(kKindVillager, 700, 500);
     sh->target = prey;
     sh->state = kStateHeld;
     Face(sh, -1, -0.2f);  // facing away: it has to turn round first
@@ -316,15 +259,15 @@ TEST(ShamanApproach, LostOrConvertedTargetSendsItIdle) {
         {"slot out of range", 250, false, 0}, {"negative slot", -7, false, 0},
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(500, 200, 1);
-        const int prey = s.AddPerson(500, 260);
+        const int prey = s.AddPerson(kKindVillager, 500, 260);
         if (c.deletePrey) {
-            delete s.f.world->people[prey];
-            s.f.world->people[prey] = nullptr;
+            delete s.world->people[prey];
+            s.world->people[prey] = nullptr;
         }
         sh->state = kStateHeld;
-        if (!c.deletePrey) s.f.Person(prey)->tribe = c.preyTribe;
+        if (!c.deletePrey) s.Person(prey)->tribe = c.preyTribe;
         sh->target = c.target == -2 ? prey : c.target;
         sh->speed = 2.0f;
         sh->Update();
@@ -334,9 +277,9 @@ TEST(ShamanApproach, LostOrConvertedTargetSendsItIdle) {
 }
 
 TEST(ShamanApproach, StandingOnItsTargetKeepsAFiniteFacing) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(500, 300, 1);
-    sh->target = s.AddPerson(500, 300);
+    sh->target = s.AddPerson(kKindVillager, 500, 300);
     sh->state = kStateHeld;
     for (int i = 0; i < 40; ++i) {
         sh->Update();
@@ -359,7 +302,7 @@ TEST(ShamanApproach, NeverLeavesTheScreen) {
                           {500, 1, 0, -1, 500, 0},     {500, 767, 0, 1, 500, 768},
                           {1, 1, -0.7071f, -0.7071f, 0, 0}};
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(c.x, c.y, 1);
         sh->state = kStateWandering;  // nobody to choose: it goes idle after this move
         sh->dirX = c.fx;
@@ -374,9 +317,9 @@ TEST(ShamanApproach, NeverLeavesTheScreen) {
 // ---------------------------------------------------------------- the conversion spell
 
 TEST(ShamanSpell, ReleasedTwentyTicksAfterCastingBegan) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(500, 200, 3);
-    const int prey = s.AddPerson(500, 290);
+    const int prey = s.AddPerson(kKindVillager, 500, 290);
     Face(sh, 0, 1);
     sh->state = kStateHeld;
     sh->target = prey;
@@ -386,20 +329,20 @@ TEST(ShamanSpell, ReleasedTwentyTicksAfterCastingBegan) {
     int rect[4];
     int firstSparkleTick = -1;
     for (int tick = 1; tick <= 20; ++tick) {
-        const size_t before = s.Effects(kEffectSparkle).size();
+        const size_t before = s.EffectsOfKind(kEffectSparkle).size();
         sh->Update();
-        if (firstSparkleTick < 0 && s.Effects(kEffectSparkle).size() > before) firstSparkleTick = tick;
+        if (firstSparkleTick < 0 && s.EffectsOfKind(kEffectSparkle).size() > before) firstSparkleTick = tick;
         if (tick < 20) {
             EXPECT_EQ(sh->state, kStateCasting) << tick;
-            EXPECT_TRUE(s.Effects(kEffectConvertSpell).empty()) << tick;
+            EXPECT_TRUE(s.EffectsOfKind(kEffectConvertSpell).empty()) << tick;
         }
         sh->Draw(rect);
     }
     // Sparkles stream over the last eleven ticks, the tick of the release included.
     EXPECT_EQ(firstSparkleTick, 10);
-    EXPECT_EQ(s.Effects(kEffectSparkle).size(), 110u);
+    EXPECT_EQ(s.EffectsOfKind(kEffectSparkle).size(), 110u);
 
-    const auto spells = s.Effects(kEffectConvertSpell);
+    const auto spells = s.EffectsOfKind(kEffectConvertSpell);
     ASSERT_EQ(spells.size(), 1u);
     const CProjectile* spell = spells[0];
     EXPECT_EQ(spell->x, sh->x);
@@ -416,14 +359,14 @@ TEST(ShamanSpell, ReleasedTwentyTicksAfterCastingBegan) {
 }
 
 TEST(ShamanSpell, SparklesStreamFromTheHands) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(400, 300, 1);
     sh->state = kStateCasting;
     sh->subState = 5;
     sh->anim = 2;
     sh->timer = 5;
     sh->Update();
-    const auto sparkles = s.Effects(kEffectSparkle);
+    const auto sparkles = s.EffectsOfKind(kEffectSparkle);
     ASSERT_EQ(sparkles.size(), 10u);
     for (const CProjectile* sp : sparkles) {
         EXPECT_EQ(sp->x, 400.0f);
@@ -442,7 +385,7 @@ TEST(ShamanSpell, SparklesStreamFromTheHands) {
 
 TEST(ShamanSpell, NoSpellWhenCastingAnythingElse) {
     // A cast whose subState is not the conversion ends without a spell and without a draw.
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(400, 300, 1);
     sh->state = kStateCasting;
     sh->subState = 0;
@@ -451,13 +394,13 @@ TEST(ShamanSpell, NoSpellWhenCastingAnythingElse) {
     const uint32_t before = RandomState();
     sh->Update();
     EXPECT_EQ(DrawsBetween(before, RandomState()), 0);
-    EXPECT_TRUE(s.Effects(kEffectConvertSpell).empty());
+    EXPECT_TRUE(s.EffectsOfKind(kEffectConvertSpell).empty());
     EXPECT_EQ(sh->state, kStateIdle);
     EXPECT_EQ(sh->timer, 30);
 }
 
 TEST(ShamanSpell, ConversionSoundFollowsTheSpell) {
-    ShamanScene s;
+    EmptyScene s;
     SoundRecorder rec(s.World());
     const bool bankPlays = rec.BankPlays();
     CShaman* sh = s.AddShaman(400, 300, 1);
@@ -473,10 +416,10 @@ TEST(ShamanSpell, ConversionSoundFollowsTheSpell) {
         // The sound's draw is the only one, taken after the spell was created.
         ASSERT_EQ(DrawsBetween(before, RandomState()), 1);
         SeedRandom(before);
-        const int expected = Rand15() > 20000 ? 7 : 9;
+        const int expected = Rand15() > 20000 ? kSoundConvertSpell : kSoundConvert2;
         if (bankPlays) {
             ASSERT_EQ(rec.played, std::vector<int>{expected});
-            EXPECT_EQ(rec.effectsPresent[0], s.f.EffectCount());  // the spell was already there
+            EXPECT_EQ(rec.effectsPresent[0], s.EffectCount());  // the spell was already there
         }
     }
     if (!bankPlays) GTEST_LOG_(INFO) << "sound bank silent: sound numbers not checked";
@@ -485,17 +428,15 @@ TEST(ShamanSpell, ConversionSoundFollowsTheSpell) {
 // ---------------------------------------------------------------- idle and pause
 
 TEST(ShamanIdle, DrawsAndTransitions) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(400, 300, 1);
     // Find seeds that give each pattern of draws.
     auto seedFor = [](auto pred) {
-        for (uint32_t seed = 1; seed < 2000000; ++seed) {
-            SeedRandom(seed);
+        return FindSeed([&] {
             const int r1 = Rand15();
             const int r2 = Rand15();
-            if (pred(r1, r2)) return seed;
-        }
-        return 0u;
+            return pred(r1, r2);
+        });
     };
     const uint32_t highFirst = seedFor([](int r1, int) { return r1 > 28000; });
     const uint32_t lowThenHigh = seedFor([](int r1, int r2) { return r1 <= 28000 && r2 > 28000; });
@@ -565,7 +506,7 @@ TEST(ShamanArmageddon, StationsOn1024x768) {
 TEST(ShamanArmageddon, WalksToItsStationAndFacesTheMiddle) {
     // Each Shaman starts in its corner facing a random way; within the line-up it
     // reaches its station, stops there and ends up facing the middle within 10 degrees.
-    ShamanScene s;
+    EmptyScene s;
     CShaman* shamans[4];
     for (int t = 1; t <= 4; ++t) {
         float cx, cy;
@@ -574,7 +515,7 @@ TEST(ShamanArmageddon, WalksToItsStationAndFacesTheMiddle) {
         shamans[t - 1]->state = kStateHeld;  // as StartArmageddon leaves them
         shamans[t - 1]->target = 42;         // left as it was
     }
-    s.World().armageddonState = 1;
+    s.World().armageddonState = kArmageddonLineUp;
     for (int tick = 0; tick < 400; ++tick)
         for (CShaman* sh : shamans) sh->Update();
     for (int t = 1; t <= 4; ++t) {
@@ -592,8 +533,8 @@ TEST(ShamanArmageddon, WalksToItsStationAndFacesTheMiddle) {
         const double r = HeadingDifference(fx, fy, sh->dirX, sh->dirY);
         EXPECT_TRUE(r <= -170 || r > 167) << t << " r=" << r;
     }
-    EXPECT_TRUE(s.Effects(kEffectFireball).empty());
-    EXPECT_TRUE(s.Effects(kEffectLightning).empty());
+    EXPECT_TRUE(s.EffectsOfKind(kEffectFireball).empty());
+    EXPECT_TRUE(s.EffectsOfKind(kEffectLightning).empty());
 }
 
 TEST(ShamanArmageddon, StationTurningRules) {
@@ -625,9 +566,9 @@ TEST(ShamanArmageddon, StationTurningRules) {
         {true, -90, -0.05, 0.0f}, // r' = 45
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(250, c.atStation ? 252 : 100, 1);  // 2 px off still counts
-        s.World().armageddonState = 1;
+        s.World().armageddonState = kArmageddonLineUp;
         const double h = c.facingDeg * 3.14159265358979 / 180;
         sh->dirX = static_cast<float>(std::sin(h));
         sh->dirY = static_cast<float>(std::cos(h));
@@ -641,24 +582,24 @@ TEST(ShamanArmageddon, StationTurningRules) {
 }
 
 TEST(ShamanArmageddon, FightPosesTimerAndCasts) {
-    ShamanScene s;
+    EmptyScene s;
     float sx, sy, fx, fy;
     CShaman::Station(s.World().view, 1, &sx, &sy, &fx, &fy);
     CShaman* sh = s.AddShaman(sx, sy, 1);
     s.AddShaman(774, 220, 2);  // the one rival
     Face(sh, fx, fy);
-    s.World().armageddonState = 2;
+    s.World().armageddonState = kArmageddonFight;
     sh->timer = 40;
     int rect[4];
     int casts = 0, lastCastTick = -1;
     std::vector<int> waits;
     for (int tick = 1; tick <= 600; ++tick) {
         const int timerAfterBase = sh->timer > 0 ? sh->timer - 1 : 0;
-        const size_t before = s.Effects(kEffectFireball).size() + s.Effects(kEffectLightning).size();
+        const size_t before = s.EffectsOfKind(kEffectFireball).size() + s.EffectsOfKind(kEffectLightning).size();
         sh->Update();
         EXPECT_EQ(sh->state, timerAfterBase >= 20 ? kStateIdle : kStateCasting) << tick;
         EXPECT_EQ(sh->speed, 0.0f);
-        const size_t after = s.Effects(kEffectFireball).size() + s.Effects(kEffectLightning).size();
+        const size_t after = s.EffectsOfKind(kEffectFireball).size() + s.EffectsOfKind(kEffectLightning).size();
         if (timerAfterBase == 0) {
             EXPECT_EQ(after, before + 1) << tick;
             EXPECT_GE(sh->timer, 40);
@@ -693,8 +634,7 @@ TEST(ShamanArmageddon, DuelSpellValues) {
     struct Draws {
         int timer, k, c, e;
     };
-    auto drawsFor = [](uint32_t seed) {
-        SeedRandom(seed);
+    auto nextDraws = [] {
         Draws d{};
         d.timer = RandomInt(30);
         d.k = RandomInt(10);  // one other Shaman: no choice draw
@@ -702,17 +642,20 @@ TEST(ShamanArmageddon, DuelSpellValues) {
         d.e = RandomInt(6);
         return d;
     };
-    uint32_t lightningSeed = 0, fireballSeed = 0;
-    for (uint32_t seed = 1; seed < 100000 && (!lightningSeed || !fireballSeed); ++seed) {
-        const Draws d = drawsFor(seed);
-        if (d.k <= 2 && !lightningSeed && d.c != d.e) lightningSeed = seed;
-        if (d.k > 2 && !fireballSeed) fireballSeed = seed;
-    }
+    auto drawsFor = [&](uint32_t seed) {
+        SeedRandom(seed);
+        return nextDraws();
+    };
+    const uint32_t lightningSeed = FindSeed([&] {
+        const Draws d = nextDraws();
+        return d.k <= 2 && d.c != d.e;
+    });
+    const uint32_t fireballSeed = FindSeed([&] { return nextDraws().k > 2; });
     ASSERT_NE(lightningSeed, 0u);
     ASSERT_NE(fireballSeed, 0u);
 
     for (const uint32_t seed : {lightningSeed, fireballSeed}) {
-        ShamanScene s;
+        EmptyScene s;
         SoundRecorder rec(s.World());
         const bool bankPlays = rec.BankPlays();
         float sx, sy, fx, fy;
@@ -721,7 +664,7 @@ TEST(ShamanArmageddon, DuelSpellValues) {
         const int victim = 1;
         s.AddShaman(sx + 300, sy + 150, 2);
         Face(sh, fx, fy);
-        s.World().armageddonState = 2;
+        s.World().armageddonState = kArmageddonFight;
         sh->timer = 1;
         sh->anim = 0;
         SeedRandom(seed);
@@ -732,9 +675,9 @@ TEST(ShamanArmageddon, DuelSpellValues) {
         EXPECT_EQ(sh->anim, 0);
         const float dx = 300, dy = 150;
         if (seed == lightningSeed) {
-            const auto bolts = s.Effects(kEffectLightning);
+            const auto bolts = s.EffectsOfKind(kEffectLightning);
             ASSERT_EQ(bolts.size(), 1u);
-            EXPECT_TRUE(s.Effects(kEffectFireball).empty());
+            EXPECT_TRUE(s.EffectsOfKind(kEffectFireball).empty());
             EXPECT_EQ(bolts[0]->x, sx);
             EXPECT_EQ(bolts[0]->y, sy - 10);
             EXPECT_EQ(bolts[0]->vx, dx * thirtieth + d.e - 3);
@@ -742,13 +685,13 @@ TEST(ShamanArmageddon, DuelSpellValues) {
             EXPECT_EQ(bolts[0]->param, 1);
             EXPECT_EQ(bolts[0]->target, victim);
             if (bankPlays) {
-                EXPECT_EQ(rec.played, std::vector<int>{26});
+                EXPECT_EQ(rec.played, std::vector<int>{kSoundLightning});
                 EXPECT_EQ(rec.effectsPresent, std::vector<int>{0});  // played before the bolt
             }
         } else {
-            const auto balls = s.Effects(kEffectFireball);
+            const auto balls = s.EffectsOfKind(kEffectFireball);
             ASSERT_EQ(balls.size(), 1u);
-            EXPECT_TRUE(s.Effects(kEffectLightning).empty());
+            EXPECT_TRUE(s.EffectsOfKind(kEffectLightning).empty());
             EXPECT_EQ(balls[0]->x, sx);
             EXPECT_EQ(balls[0]->y, sy);
             EXPECT_EQ(balls[0]->vx, dx * thirtieth);
@@ -756,7 +699,7 @@ TEST(ShamanArmageddon, DuelSpellValues) {
             EXPECT_EQ(balls[0]->param, 1);
             EXPECT_EQ(balls[0]->target, victim);
             if (bankPlays) {
-                EXPECT_EQ(rec.played, std::vector<int>{10});
+                EXPECT_EQ(rec.played, std::vector<int>{kSoundFireCast});
                 EXPECT_EQ(rec.effectsPresent, std::vector<int>{0});  // played before the fireball
             }
         }
@@ -784,15 +727,15 @@ TEST(ShamanArmageddon, VictimChoiceFavoursLaterSlots) {
             }
         }
         ASSERT_NE(seed, 0u);
-        ShamanScene s;
+        EmptyScene s;
         float sx, sy, fx, fy;
         CShaman::Station(s.World().view, 1, &sx, &sy, &fx, &fy);
         CShaman* sh = s.AddShaman(sx, sy, 1);
         s.AddShaman(774, 220, 2);
         s.AddShaman(794, 518, 3);
         s.AddShaman(280, 538, 4);
-        s.AddPerson(500, 400, 2);  // not a Shaman: never a victim, takes no draw
-        s.World().armageddonState = 2;
+        s.AddPerson(kKindVillager, 500, 400, 2);  // not a Shaman: never a victim, takes no draw
+        s.World().armageddonState = kArmageddonFight;
         sh->timer = 1;
         SeedRandom(seed);
         sh->Update();
@@ -804,30 +747,30 @@ TEST(ShamanArmageddon, VictimChoiceFavoursLaterSlots) {
 }
 
 TEST(ShamanArmageddon, AloneInTheFightCastsNothing) {
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(250, 250, 1);
-    s.AddPerson(500, 400, 2);
-    s.World().armageddonState = 2;
+    s.AddPerson(kKindVillager, 500, 400, 2);
+    s.World().armageddonState = kArmageddonFight;
     sh->timer = 1;
     const uint32_t before = RandomState();
     sh->Update();
     EXPECT_EQ(DrawsBetween(before, RandomState()), 1);  // the timer only
     EXPECT_GE(sh->timer, 40);
-    EXPECT_TRUE(s.Effects(kEffectFireball).empty());
-    EXPECT_TRUE(s.Effects(kEffectLightning).empty());
+    EXPECT_TRUE(s.EffectsOfKind(kEffectFireball).empty());
+    EXPECT_TRUE(s.EffectsOfKind(kEffectLightning).empty());
 }
 
 TEST(ShamanArmageddon, LeftCastingItStillReleasesAConversionAfterwards) {
     // From Armageddon state 3 on, normal play resumes from the state it was left in.
-    ShamanScene s;
+    EmptyScene s;
     CShaman* sh = s.AddShaman(250, 250, 1);
     sh->state = kStateCasting;
     sh->subState = 5;
     sh->anim = 0;
     sh->timer = 1;
-    s.World().armageddonState = 3;
+    s.World().armageddonState = kArmageddonFinale;
     sh->Update();
-    EXPECT_EQ(s.Effects(kEffectConvertSpell).size(), 1u);
+    EXPECT_EQ(s.EffectsOfKind(kEffectConvertSpell).size(), 1u);
     EXPECT_EQ(sh->state, kStateIdle);
 }
 
@@ -874,16 +817,14 @@ TEST(ShamanFrames, FrameForStateSectorAndStep) {
         {0, kStateIdle, 0, 90, 0, 0, 0, 4, 0},
     };
     for (const Case& c : cases) {
-        ShamanScene s;
+        EmptyScene s;
         CShaman* sh = s.AddShaman(400, 300, c.tribe);
         const double h = c.headingDeg * 3.14159 / 180;
         sh->dirX = static_cast<float>(std::sin(h));
         sh->dirY = static_cast<float>(std::cos(h));
         sh->state = c.state;
-        sh->speed = c.speed;
-        sh->anim = c.anim;
         sh->cycle = c.cycle;
-        sh->toggle = c.toggle;
+        Pose(sh, c.speed, c.anim, c.toggle);
         int rect[4];
         sh->Draw(rect);
         EXPECT_EQ(sh->frame, c.expectedFrame) << "tribe " << c.tribe << " state " << c.state << " heading "

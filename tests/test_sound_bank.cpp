@@ -2,6 +2,8 @@
 // and the shipped WAVE files themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -298,6 +300,104 @@ TEST(SoundFiles, EveryEmbeddedSoundIsMonoEightBitPcmOfTheRightSize) {
         EXPECT_NEAR(samples[0], 128, 2);
         EXPECT_NEAR(samples[sampleCount - 1], 128, 2);
     }
+}
+
+// The samples of an embedded sound, centred on 0 with full scale 1, and its rate.
+struct Pcm {
+    uint32_t rate = 0;
+    std::vector<double> samples;
+};
+
+Pcm ReadPcm(const char* name) {
+    Pcm out;
+    ResourceData wave{};
+    if (!FindResourceData("WAVE", name, &wave)) return out;
+    const unsigned char* p = wave.data;
+    for (size_t at = 12; at + 8 <= wave.size;) {
+        const uint32_t chunk = U32(p + at + 4);
+        if (chunk > wave.size - at - 8) break;
+        if (std::memcmp(p + at, "fmt ", 4) == 0 && chunk >= 16) out.rate = U32(p + at + 12);
+        if (std::memcmp(p + at, "data", 4) == 0)
+            for (uint32_t i = 0; i < chunk; ++i) out.samples.push_back((p[at + 8 + i] - 128) / 128.0);
+        at += 8 + chunk + (chunk & 1);
+    }
+    return out;
+}
+
+// One section of a Butterworth filter (the cookbook biquad).
+struct Section {
+    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    Section(bool highPass, double freq, double q, double rate) {
+        const double w = 2 * M_PI * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        const double k = highPass ? (1 + c) / 2 : (1 - c) / 2;
+        b0 = k / a0;
+        b1 = (highPass ? -2 * k : 2 * k) / a0;
+        b2 = k / a0;
+        a1 = -2 * c / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double Step(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// dB of the loudest 50 ms RMS between 250 Hz and 7 kHz (8th-order Butterworth edges):
+// about what a laptop's small speakers play.
+double SmallSpeakerLevel(const Pcm& pcm) {
+    std::vector<double> s = pcm.samples;
+    const double q[] = {0.5098, 0.6013, 0.9000, 2.5629};
+    for (double qq : q) {
+        Section hp(true, 250.0, qq, pcm.rate);
+        for (double& v : s) v = hp.Step(v);
+        if (7000.0 < 0.45 * pcm.rate) {
+            Section lp(false, 7000.0, qq, pcm.rate);
+            for (double& v : s) v = lp.Step(v);
+        }
+    }
+    const size_t w = pcm.rate / 20;
+    double acc = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        acc += s[i] * s[i];
+        if (i >= w) acc -= s[i - w] * s[i - w];
+        best = std::max(best, acc);
+    }
+    return 10 * std::log10(std::max(best / w, 1e-12));
+}
+
+TEST(SoundFiles, EverySoundCarriesOnSmallSpeakers) {
+    // A punch or drum whose energy all lies in the bass vanishes on a laptop: every
+    // sound stays within 6 dB of the median level in the band small speakers play.
+    std::vector<double> levels;
+    for (const ExpectedSound& sound : kExpected) {
+        const Pcm pcm = ReadPcm(sound.name);
+        ASSERT_GT(pcm.rate, 0u) << sound.name;
+        levels.push_back(SmallSpeakerLevel(pcm));
+    }
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = (sorted[kSoundCount / 2 - 1] + sorted[kSoundCount / 2]) / 2;
+    for (int i = 0; i < kSoundCount; ++i) EXPECT_NEAR(levels[i], median, 6.0) << kExpected[i].name;
+}
+
+TEST(SoundFiles, SiteSpellOpeningHoldsItsLevel) {
+    // The line-up restarts the spell every 11 ticks (0.33 s): an opening that swells up
+    // from silence would pulse. Every 20 ms of the opening keeps near its median level.
+    const Pcm pcm = ReadPcm("WAV_SITESPELL");
+    ASSERT_GT(pcm.rate, 0u);
+    const size_t w = pcm.rate / 50, end = pcm.rate * 33 / 100;
+    ASSERT_GE(pcm.samples.size(), end);
+    std::vector<double> levels;
+    for (size_t at = 0; at + w <= end; at += w / 2) {
+        double sum = 0;
+        for (size_t i = at; i < at + w; ++i) sum += pcm.samples[i] * pcm.samples[i];
+        levels.push_back(10 * std::log10(std::max(sum / w, 1e-12)));
+    }
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (size_t k = 0; k < levels.size(); ++k) EXPECT_GT(levels[k], median - 8.0) << "at " << k * w / 2 << " samples";
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "people/fire_thrower.h"
 #include "people/shaman.h"
 #include "people/villager.h"
-#include "platform/sound_device.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -22,82 +21,6 @@ void Face(CPerson* p, double heading) {
 }
 
 double Heading(const CPerson* p) { return HeadingDegrees(p->dirX, p->dirY); }
-
-// Seeds the random source so that the next draws satisfy pred, and leaves it seeded so.
-// Lets a test pick the outcome of a named draw without restating the code's arithmetic.
-void SeedSoThat(const std::function<bool()>& pred) {
-    for (uint32_t seed = 1; seed < 5000000; ++seed) {
-        SeedRandom(seed);
-        if (pred()) {
-            SeedRandom(seed);
-            return;
-        }
-    }
-    FAIL() << "no seed gives the wanted draws";
-}
-
-// Records which sounds the world plays, by matching the played image to the bank.
-class SoundRecorder : public SoundDevice {
-public:
-    explicit SoundRecorder(CWorld* world) : world_(world) {
-        SetSoundDevice(this);
-        world_->LoadSounds(nullptr);
-    }
-    ~SoundRecorder() override { SetSoundDevice(nullptr); }
-
-    // Sounds can be told apart only when every one has its own image.
-    bool Available() const {
-        for (int i = 0; i < kSoundCount; ++i) {
-            if (!world_->soundData[i]) return false;
-            for (int j = 0; j < i; ++j)
-                if (world_->soundData[j] == world_->soundData[i]) return false;
-        }
-        return true;
-    }
-    bool PlayNow(const unsigned char* wave, size_t) override { return Record(wave); }
-    bool PlayIfIdle(const unsigned char* wave, size_t) override { return Record(wave); }
-
-    std::vector<int> played;
-
-private:
-    bool Record(const unsigned char* wave) {
-        for (int i = 0; i < kSoundCount; ++i)
-            if (world_->soundData[i] == wave) played.push_back(i);
-        return true;
-    }
-    CWorld* world_;
-};
-
-// An empty 1024 x 768 scene (unless told otherwise) that people are placed into by slot.
-struct VillagerScene {
-    SceneFixture f;
-    explicit VillagerScene(int w = 1024, int h = 768) : f(w, h, 1) { f.Clear(); }
-
-    CWorld* World() { return f.world.get(); }
-    CPerson* Person(int slot) { return f.Person(slot); }
-    CProjectile* Effect(int slot) { return f.Effect(slot); }
-
-    template <class Kind = CVillager>
-    Kind* Put(int slot, float x, float y, int tribe, int state = kStateIdle) {
-        auto* p = new Kind(x, y, tribe, &f.world->view);
-        p->state = state;
-        p->cycle = 5;  // keeps the one-in-eleven actions quiet unless a test wants them
-        p->timer = 0;
-        f.world->people[slot] = p;
-        return p;
-    }
-
-    // A tribe member standing in its line-up slot.
-    CVillager* PutStanding(int slot, float x, float y, int tribe, int lineUpSlot) {
-        CVillager* p = Put(slot, x, y, tribe, kStateLiningUp);
-        p->subState = 4;
-        p->target = lineUpSlot;
-        World()->lineUp[tribe - 1].flag[lineUpSlot] = 1;
-        return p;
-    }
-
-    int Flag(int tribe, int slot) { return World()->lineUp[tribe - 1].flag[slot]; }
-};
 
 }  // namespace
 
@@ -118,11 +41,11 @@ TEST(VillagerTurning, ZigZagsByOneStepAroundTheGoal) {
     };
     for (const ZigZagCase& c : cases) {
         SCOPED_TRACE(c.start);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(10, 100, 400, 1, kStateLiningUp);
-        s.World()->lineUp[0].x[5] = 1000;
-        s.World()->lineUp[0].y[5] = 400;
-        s.World()->lineUp[0].flag[5] = 1;
+        s.World().lineUp[0].x[5] = 1000;
+        s.World().lineUp[0].y[5] = 400;
+        s.World().lineUp[0].flag[5] = 1;
         p->target = 5;
         Face(p, c.start);
         for (double expected : c.after) {
@@ -138,8 +61,8 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
     const float facings[][2] = {{0, 1}, {1, 0}, {0, -1}, {-0.6f, 0.8f}, {0, 0}};
     for (const auto& d : facings) {
         SCOPED_TRACE(testing::Message() << d[0] << "," << d[1]);
-        VillagerScene s;
-        CWorld* w = s.World();
+        EmptyScene s;
+        CWorld* w = &s.World();
         // A line-up walker on its slot.
         CVillager* p = s.Put(10, 300, 200, 2, kStateLiningUp);
         w->lineUp[1].x[7] = 300;
@@ -150,7 +73,7 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
         p->dirY = d[1];
         p->Update();
         EXPECT_TRUE(std::isfinite(p->dirX) && std::isfinite(p->dirY));
-        EXPECT_EQ(p->subState, 4);
+        EXPECT_EQ(p->subState, kSubStateInPlace);
         EXPECT_FLOAT_EQ(p->x, 300);
         // A path walker on its path point.
         CVillager* q = s.Put(11, 500, 300, 2, kStateWalkingPath);
@@ -158,7 +81,7 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
         w->path.y[0] = 300;
         w->path.flag[0] = 0;
         w->pathCount = 2;
-        w->armageddonState = 3;
+        w->armageddonState = kArmageddonFinale;
         w->tick51 = 20;
         q->wounds = -1;
         q->target = 0;
@@ -191,7 +114,7 @@ TEST(VillagerWandering, TurnsBackFromBeyondEachEdge) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(20, c.x, c.y, 0, kStateWandering);
         p->dirX = c.dirX;
         p->dirY = c.dirY;
@@ -220,7 +143,7 @@ TEST(VillagerWandering, TurnsBackFromBeyondEachEdge) {
 }
 
 TEST(VillagerWandering, UnalignedAlternatesWanderingAndIdling) {
-    VillagerScene s;
+    EmptyScene s;
     CVillager* p = s.Put(0, 500, 400, 0, kStateIdle);
     std::vector<std::pair<int, int>> runs;  // state, length
     for (int tick = 0; tick < 6000; ++tick) {
@@ -259,15 +182,15 @@ TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
         {"a gesture draw off cycle 0 still costs its draw", 1, 5, 0, {true, true, true}, kStateLiningUp, 3},
         {"lines up", 1, 0, 0, {true, false, true}, kStateLiningUp, 3},
         {"fights", 1, 0, 0, {true, false, false}, kStateFighting, 3},
-        {"in the battle the line-up draw is made but it fights", 1, 5, 2, {true, false, true}, kStateFighting, 3},
+        {"in the battle the line-up draw is made but it fights", 1, 5, kArmageddonFight, {true, false, true}, kStateFighting, 3},
         {"stays idle on a low first draw", 1, 0, 0, {false}, kStateIdle, 1},
         {"unaligned: wanders off", 0, 0, 0, {true}, kStateWandering, 2},
     };
     const int thresholds[3] = {12000, 27000, 16384};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
-        s.World()->armageddonState = c.armageddonState;
+        EmptyScene s;
+        s.World().armageddonState = c.armageddonState;
         CVillager* p = s.Put(4, 500, 400, c.tribe);
         p->cycle = c.cycleAfter == 0 ? 10 : c.cycleAfter - 1;
         p->target = 33;
@@ -292,7 +215,7 @@ TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
         }
     }
     // While its timer runs an idler draws nothing.
-    VillagerScene s;
+    EmptyScene s;
     CVillager* p = s.Put(4, 500, 400, 1);
     p->timer = 3;
     const uint32_t before = RandomState();
@@ -306,10 +229,10 @@ TEST(VillagerIdle, GestureEndsBackInTheLineUpOrInAFight) {
         int subState;
         int state, subStateAfter, targetAfter;
     };
-    const Case cases[] = {{9, kStateLiningUp, 4, 12}, {0, kStateFighting, 0, -1}};
+    const Case cases[] = {{kSubStateKeepsSlot, kStateLiningUp, kSubStateInPlace, 12}, {0, kStateFighting, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subState);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* p = s.Put(4, 500, 400, 2, kStateGesturing);
         p->subState = c.subState;
         p->target = 12;
@@ -340,8 +263,8 @@ TEST(VillagerLineUp, ClaimsTheLowestFreeSlotOrGoesBackToIdle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
-        CWorld* w = s.World();
+        EmptyScene s;
+        CWorld* w = &s.World();
         for (int t = 0; t < 4; ++t)
             for (int i = 0; i < kSlotTableSize; ++i) {
                 w->lineUp[t].x[i] = 900;
@@ -370,8 +293,8 @@ TEST(VillagerLineUp, ClaimsTheLowestFreeSlotOrGoesBackToIdle) {
 }
 
 TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
-    VillagerScene s;
-    CWorld* w = s.World();
+    EmptyScene s;
+    CWorld* w = &s.World();
     w->lineUp[0].x[2] = 503;
     w->lineUp[0].y[2] = 404;  // 5 pixels away: 25 <= 28
     w->lineUp[0].flag[2] = 1;
@@ -379,7 +302,7 @@ TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
     p->target = 2;
     p->speed = 2;
     p->Update();
-    EXPECT_EQ(p->subState, 4);
+    EXPECT_EQ(p->subState, kSubStateInPlace);
     EXPECT_EQ(p->speed, 0);
     EXPECT_EQ(p->timer, 100);
     EXPECT_FLOAT_EQ(p->x, 500);
@@ -389,10 +312,10 @@ TEST(VillagerLineUp, ArrivesWithinReachAndStandsWhereItIs) {
 // ---- The line-up enemy search ----
 
 TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
-    VillagerScene s;
-    CWorld* w = s.World();
-    w->armageddonState = 2;
-    CVillager* p = s.PutStanding(10, 500, 400, 1, 7);
+    EmptyScene s;
+    CWorld* w = &s.World();
+    w->armageddonState = kArmageddonFight;
+    CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 7);
     // Passed over: another tribe, a path walker, a Shaman, a dying person, one off the screen.
     s.Put(7, 505, 400, 2);
     s.Put(40, 510, 400, 3)->wounds = -1;
@@ -410,11 +333,11 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
 }
 
 TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
-    VillagerScene s;
-    CWorld* w = s.World();
-    w->armageddonState = 2;
+    EmptyScene s;
+    CWorld* w = &s.World();
+    w->armageddonState = kArmageddonFight;
     // Its line-up slot number is also the slot of a tribe-2 person: that must not matter.
-    CVillager* p = s.PutStanding(10, 500, 400, 1, 30);
+    CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 30);
     s.Put(30, 510, 410, 2);
     s.Put(31, 900, 100, 4);
     s.Put(32, 490, 395, 1);  // own tribe
@@ -432,13 +355,13 @@ TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
 
 namespace {
 // A tribe-1 stander whose next tick tries a raid; tribe 2 is the largest.
-struct RaidScene : VillagerScene {
+struct RaidScene : EmptyScene {
     CVillager* leader;
-    explicit RaidScene(int w = 1024, int h = 768) : VillagerScene(w, h) {
-        leader = PutStanding(0, 100, 100, 1, 3);
+    explicit RaidScene(int w = 1024, int h = 768) : EmptyScene(w, h) {
+        leader = StandInLineUp(Put(0, 100, 100, 1), 3);
         leader->cycle = 10;  // cycle 0 on its next tick
-        World()->tribeCounts[1] = 10;
-        World()->tribeCounts[2] = 20;
+        World().tribeCounts[1] = 10;
+        World().tribeCounts[2] = 20;
     }
 };
 // The stander's first draw (a gesture, not taken off cycle 0) then the raid draw.
@@ -456,7 +379,7 @@ TEST(VillagerLineUpSearch, RaidWithNobodyOnScreenWaitsThirtyTicks) {
     SeedSoThat(RaidDrawWins);
     s.leader->Update();
     EXPECT_EQ(s.leader->state, kStateLiningUp);
-    EXPECT_EQ(s.leader->subState, 4);
+    EXPECT_EQ(s.leader->subState, kSubStateInPlace);
     EXPECT_EQ(s.leader->timer, 30);
     EXPECT_EQ(s.Flag(1, 3), 1);
 }
@@ -476,7 +399,7 @@ TEST(VillagerLineUpSearch, NormalPlayTakesAnEnemyOnlyOnAWinningDrawWithin2048) {
         s.leader->Update();
         if (c.raids) {
             EXPECT_EQ(s.leader->state, kStateFighting);
-            EXPECT_EQ(s.leader->subState, 9);
+            EXPECT_EQ(s.leader->subState, kSubStateRaiding);
             EXPECT_EQ(s.leader->target, 50);
             EXPECT_EQ(s.Flag(1, 3), 0);
         } else {
@@ -507,17 +430,16 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
     };
     for (const RaidCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.standers << " standers");
-        VillagerScene s;
-        CWorld* w = s.World();
-        SoundRecorder sounds(w);
-        ASSERT_TRUE(sounds.Available());
+        EmptyScene s;
+        CWorld* w = &s.World();
+        SoundRecorder sounds(*w);
         for (int t = 0; t < 5; ++t) w->tribeCounts[t] = c.counts[t];
-        CVillager* leader = s.PutStanding(0, 100, 100, 1, 0);
+        CVillager* leader = s.StandInLineUp(s.Put(0, 100, 100, 1), 0);
         leader->cycle = 10;
-        for (int i = 1; i <= c.standers; ++i) s.PutStanding(i, 100.0f + i, 120, 1, i);
+        for (int i = 1; i <= c.standers; ++i) s.StandInLineUp(s.Put(i, 100.0f + i, 120, 1), i);
         // Not recruited: a fire thrower in the line-up, a villager still walking to its slot.
         CFireThrower* thrower = s.Put<CFireThrower>(60, 200, 200, 1, kStateLiningUp);
-        thrower->subState = 4;
+        thrower->subState = kSubStateInPlace;
         thrower->target = 60;
         w->lineUp[0].flag[60] = 1;
         CVillager* walking = s.Put(61, 220, 200, 1, kStateLiningUp);
@@ -532,7 +454,7 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         leader->Update();
 
         ASSERT_EQ(leader->state, kStateFighting);
-        EXPECT_EQ(leader->subState, 9);
+        EXPECT_EQ(leader->subState, kSubStateRaiding);
         ASSERT_NE(s.Person(leader->target), nullptr);
         EXPECT_EQ(s.Person(leader->target)->tribe, c.raidedTribe);
         EXPECT_EQ(s.Flag(1, 0), 0);
@@ -541,7 +463,7 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
             CPerson* q = s.Person(i);
             if (i <= c.expectedRecruits) {
                 EXPECT_EQ(q->state, kStateFighting) << i;
-                EXPECT_EQ(q->subState, 9) << i;
+                EXPECT_EQ(q->subState, kSubStateRaiding) << i;
                 ASSERT_NE(s.Person(q->target), nullptr);
                 EXPECT_EQ(s.Person(q->target)->tribe, c.raidedTribe) << i;
                 EXPECT_EQ(s.Flag(1, i), 0) << i;
@@ -561,10 +483,10 @@ TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
         // The war cry.
         ASSERT_EQ(sounds.played.size(), 1u);
         if (c.greatWarCry) {
-            EXPECT_EQ(sounds.played[0], 6);
+            EXPECT_EQ(sounds.played[0], kSoundAttack99);
         } else {
-            EXPECT_GE(sounds.played[0], 3);
-            EXPECT_LE(sounds.played[0], 5);
+            EXPECT_GE(sounds.played[0], kSoundAttack3A);
+            EXPECT_LE(sounds.played[0], kSoundAttack3C);
         }
     }
 }
@@ -579,15 +501,15 @@ TEST(VillagerFight, FighterSearchRangeInAndOutOfArmageddon) {
         bool finds;
     };
     const Case cases[] = {
-        {260, 0, true, false},  // too far in normal play whatever the draw
-        {200, 0, true, true},
-        {200, 0, false, false},
-        {900, 2, false, true},  // in Armageddon the nearest is taken however far
+        {260, kArmageddonOff, true, false},  // too far in normal play whatever the draw
+        {200, kArmageddonOff, true, true},
+        {200, kArmageddonOff, false, false},
+        {900, kArmageddonFight, false, true},  // in Armageddon the nearest is taken however far
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " in state " << c.armageddonState);
-        VillagerScene s(2000, 768);
-        s.World()->armageddonState = c.armageddonState;
+        EmptyScene s(2000, 768);
+        s.World().armageddonState = c.armageddonState;
         CVillager* p = s.Put(5, 100, 400, 1, kStateFighting);
         p->cycle = 10;
         s.Put(9, 100 + c.distance, 400, 2);
@@ -614,11 +536,11 @@ TEST(VillagerFight, LosesItsEnemyWhenTheSlotNoLongerHoldsOne) {
         int expectedState;
     };
     const Case cases[] = {{kEmpty, 0, kStateIdle},   {kShaman, 0, kStateIdle},   {kDying, 0, kStateIdle},
-                          {kRising, 0, kStateIdle},  {kOffScreen, 0, kStateIdle}, {kEmpty, 9, kStateFighting},
-                          {kOffScreen, 9, kStateFighting}};
+                          {kRising, 0, kStateIdle},  {kOffScreen, 0, kStateIdle}, {kEmpty, kSubStateRaiding, kStateFighting},
+                          {kOffScreen, kSubStateRaiding, kStateFighting}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.change << " raider " << (c.subState == 9));
-        VillagerScene s;
+        SCOPED_TRACE(testing::Message() << c.change << " raider " << (c.subState == kSubStateRaiding));
+        EmptyScene s;
         CVillager* p = s.Put(5, 100, 400, 1, kStateFighting);
         p->subState = c.subState;
         p->target = 9;
@@ -640,11 +562,11 @@ TEST(VillagerFight, LosesItsEnemyWhenTheSlotNoLongerHoldsOne) {
 }
 
 TEST(VillagerFight, AttackerIsNoticedAndTheLineUpSlotReleased) {
-    VillagerScene s;
+    EmptyScene s;
     CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
     attacker->target = 9;
     Face(attacker, 90);
-    CVillager* victim = s.PutStanding(9, 300, 400, 2, 12);
+    CVillager* victim = s.StandInLineUp(s.Put(9, 300, 400, 2), 12);
     attacker->Update();
     EXPECT_EQ(attacker->speed, 2);
     EXPECT_GT(attacker->x, 100);
@@ -653,7 +575,7 @@ TEST(VillagerFight, AttackerIsNoticedAndTheLineUpSlotReleased) {
     EXPECT_EQ(s.Flag(2, 12), 0);
 
     // Beyond about 353 pixels nobody notices.
-    CVillager* far = s.PutStanding(10, 500, 400, 2, 13);
+    CVillager* far = s.StandInLineUp(s.Put(10, 500, 400, 2), 13);
     attacker->x = 100;
     attacker->target = 10;
     attacker->Update();
@@ -665,13 +587,13 @@ TEST(VillagerFight, AttackerIsNoticedAndTheLineUpSlotReleased) {
 TEST(VillagerFight, GesturerInTheLineUpGivesUpItsSlotWhenAttacked) {
     // Its target is about to hold the attacker's person slot, so it must not go back
     // to "its" line-up slot afterwards, nor keep the slot it really had.
-    VillagerScene s;
+    EmptyScene s;
     CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
     attacker->target = 9;
     Face(attacker, 90);
-    CVillager* victim = s.PutStanding(9, 300, 400, 2, 12);
+    CVillager* victim = s.StandInLineUp(s.Put(9, 300, 400, 2), 12);
     victim->state = kStateGesturing;
-    victim->subState = 9;
+    victim->subState = kSubStateKeepsSlot;
     victim->timer = 10;
     attacker->Update();
     EXPECT_EQ(victim->state, kStateGesturing);
@@ -692,10 +614,10 @@ TEST(VillagerFight, BlowKnocksBackAndTheSixthWoundKills) {
                           {5, true, kStateDying}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.woundsBefore << " wounds, standing " << c.standing);
-        VillagerScene s;
+        EmptyScene s;
         CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
         attacker->target = 9;
-        CVillager* victim = c.standing ? s.PutStanding(9, 110, 400, 2, 12) : s.Put(9, 110, 400, 2, kStateFighting);
+        CVillager* victim = c.standing ? s.StandInLineUp(s.Put(9, 110, 400, 2), 12) : s.Put(9, 110, 400, 2, kStateFighting);
         victim->wounds = c.woundsBefore;
         Face(victim, -90);  // facing the attacker: thrown back to the right
         SeedSoThat([] { return Rand15() > 16384; });
@@ -737,7 +659,7 @@ TEST(VillagerFight, BlowKnocksBackAndTheSixthWoundKills) {
 }
 
 TEST(VillagerFight, DyingThenRisingThenRemoved) {
-    VillagerScene s;
+    EmptyScene s;
     CVillager* p = s.Put(5, 300, 400, 3, kStateDying);
     p->timer = 12;
     p->anim = 0;
@@ -769,10 +691,10 @@ TEST(VillagerFight, DyingThenRisingThenRemoved) {
 
 namespace {
 // Three points with the pen toggled at the first and the last, then the exit.
-struct PathScene : VillagerScene {
+struct PathScene : EmptyScene {
     CVillager* walker;
     PathScene() {
-        CWorld* w = World();
+        CWorld* w = &World();
         const float px[] = {100, 160, 220, 1044};
         const float py[] = {300, 320, 300, 300};
         const int flags[] = {1, 0, 1, 0};
@@ -782,7 +704,7 @@ struct PathScene : VillagerScene {
             w->path.flag[i] = flags[i];
         }
         w->pathCount = 3;
-        w->armageddonState = 3;
+        w->armageddonState = kArmageddonFinale;
         w->tick51 = 20;
         walker = Put(30, 40, 300, 2, kStateWalkingPath);
         walker->wounds = -1;
@@ -795,7 +717,7 @@ struct PathScene : VillagerScene {
 
 TEST(VillagerPath, PenTogglesAtMarkedPointsAndTheWalkerLeavesOffScreen) {
     PathScene s;
-    CWorld* w = s.World();
+    CWorld* w = &s.World();
     std::vector<std::pair<int, int>> penAt;  // point reached, pen after it
     int lastTarget = 0;
     for (int tick = 0; tick < 2000 && !s.walker->dead; ++tick) {
@@ -808,7 +730,7 @@ TEST(VillagerPath, PenTogglesAtMarkedPointsAndTheWalkerLeavesOffScreen) {
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {2, 0}};
     EXPECT_EQ(penAt, expected);
     EXPECT_EQ(s.walker->dead, 1);
-    EXPECT_EQ(s.walker->subState, 4);
+    EXPECT_EQ(s.walker->subState, kSubStateFinished);
     EXPECT_EQ(w->pathFinished, 1);
     EXPECT_FLOAT_EQ(s.walker->x, 1044);
     EXPECT_FLOAT_EQ(s.walker->dirY, 1);
@@ -820,12 +742,14 @@ TEST(VillagerPath, HaltsSevenTicksInFiftyOneExceptWhileRestoring) {
         int armageddonState;
         bool moves;
     };
-    const Case cases[] = {{0, 3, false}, {6, 3, false}, {7, 3, true}, {50, 3, true}, {3, 4, true}, {3, 5, false}};
+    const Case cases[] = {{0, kArmageddonFinale, false},  {6, kArmageddonFinale, false},
+                          {7, kArmageddonFinale, true},   {50, kArmageddonFinale, true},
+                          {3, kArmageddonRestore, true},  {3, kArmageddonClosing, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tick51 " << c.tick51 << " state " << c.armageddonState);
         PathScene s;
-        s.World()->tick51 = c.tick51;
-        s.World()->armageddonState = c.armageddonState;
+        s.World().tick51 = c.tick51;
+        s.World().armageddonState = c.armageddonState;
         s.walker->Update();
         EXPECT_EQ(s.walker->x != 40, c.moves);
     }
@@ -839,20 +763,20 @@ TEST(VillagerPath, WalkEndsAtTheGoalItStandsOn) {
         bool removed;
     };
     const Case cases[] = {
-        {3, 3, 1044, true},   // the exit point, off the screen
-        {4, 1, 160, false},   // restoring: the walk ends at whatever point it reaches
-        {4, 3, 1044, false},  // off the screen, but only state 3 removes it
+        {kArmageddonFinale, 3, 1044, true},    // the exit point, off the screen
+        {kArmageddonRestore, 1, 160, false},   // restoring: the walk ends at whatever point it reaches
+        {kArmageddonRestore, 3, 1044, false},  // off the screen, but only the finale removes it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.armageddonState << " " << c.target);
         PathScene s;
-        CWorld* w = s.World();
+        CWorld* w = &s.World();
         w->armageddonState = c.armageddonState;
         s.walker->target = c.target;
         s.walker->x = w->path.x[c.target] + 2;
         s.walker->y = w->path.y[c.target] - 1;
         s.walker->Update();
-        EXPECT_EQ(s.walker->subState, 4);
+        EXPECT_EQ(s.walker->subState, kSubStateFinished);
         EXPECT_FLOAT_EQ(s.walker->x, c.x);
         EXPECT_EQ(w->pathFinished, 1);
         EXPECT_EQ(s.walker->dead, c.removed ? 1 : 0);
@@ -868,10 +792,9 @@ TEST(VillagerPath, WalkEndsAtTheGoalItStandsOn) {
 // ---- Conversion ----
 
 TEST(VillagerJoinTribe, SwirlAndThirtySparksInTheTribesColour) {
-    VillagerScene s;
-    CWorld* w = s.World();
-    SoundRecorder sounds(w);
-    ASSERT_TRUE(sounds.Available());
+    EmptyScene s;
+    CWorld* w = &s.World();
+    SoundRecorder sounds(*w);
     CVillager* p = s.Put(12, 400, 300, 0, kStateWandering);
     p->target = 77;
     p->speed = 2;
@@ -903,7 +826,7 @@ TEST(VillagerJoinTribe, SwirlAndThirtySparksInTheTribesColour) {
     }
     EXPECT_EQ(swirls, 1);
     EXPECT_EQ(sparks, 30);
-    EXPECT_EQ(sounds.played, std::vector<int>{8});
+    EXPECT_EQ(sounds.played, std::vector<int>{kSoundConvert});
 }
 
 // ---- Sprite frames ----
@@ -948,14 +871,12 @@ TEST(VillagerFrames, FrameForStateSectorAndStep) {
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VillagerScene s;
-        s.World()->tick51 = 20;
+        EmptyScene s;
+        s.World().tick51 = 20;
         CVillager* p = s.Put(3, 500, 400, c.tribe, c.state);
         p->subState = c.subState;
         Face(p, c.heading);
-        p->speed = c.speed;
-        p->anim = c.anim;
-        p->toggle = c.toggle;
+        Pose(p, c.speed, c.anim, c.toggle);
         int rect[4];
         p->Draw(rect);
         EXPECT_EQ(p->frame, c.expected);
@@ -977,15 +898,15 @@ TEST(VillagerFrames, AnimationSequences) {
         {"tribe 2 walking down", 2, kStateWandering, 0, 0, 2, 0, 20, {80, 81, 81, 82, 82, 83, 83, 80, 80}},
         {"tribe 2 walking left", 2, kStateWandering, 0, -90, 2, 0, 20, {107, 106, 106, 105, 105, 104, 104, 107}},
         {"tribe 1 punch down", 1, kStatePunching, 0, 0, 0, 0, 20, {655, 656, 656, 657, 655}},
-        {"tribe 4 walker halted in the finale", 4, kStateWalkingPath, 0, 0, 0, 3, 4, {1158, 1159, 1159, 1160, 1160, 1158}},
-        {"tribe 4 walker halted while restoring", 4, kStateWalkingPath, 0, 0, 0, 4, 4, {192, 192, 192}},
+        {"tribe 4 walker halted in the finale", 4, kStateWalkingPath, 0, 0, 0, kArmageddonFinale, 4, {1158, 1159, 1159, 1160, 1160, 1158}},
+        {"tribe 4 walker halted while restoring", 4, kStateWalkingPath, 0, 0, 0, kArmageddonRestore, 4, {192, 192, 192}},
         {"standing still keeps its step", 1, kStateIdle, 0, 0, 0, 0, 20, {72, 72, 72}},
     };
     for (const Sequence& q : sequences) {
         SCOPED_TRACE(q.name);
-        VillagerScene s;
-        s.World()->armageddonState = q.armageddonState;
-        s.World()->tick51 = q.tick51;
+        EmptyScene s;
+        s.World().armageddonState = q.armageddonState;
+        s.World().tick51 = q.tick51;
         CVillager* p = s.Put(3, 500, 400, q.tribe, q.state);
         p->subState = q.subState;
         Face(p, q.heading);
@@ -1006,9 +927,9 @@ TEST(VillagerFrames, AnimationSequences) {
 // ---- A villager-only scene over many ticks ----
 
 TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
-    VillagerScene s;
-    CWorld* w = s.World();
-    s.f.settings.darkenAmount = 0;
+    EmptyScene s;
+    CWorld* w = &s.World();
+    s.settings.darkenAmount = 0;
     for (int i = 0; i < 120; ++i) {
         const float x = RandomFloat(1000) + 12, y = RandomFloat(740) + 14;
         CVillager* p = s.Put(i, x, y, 0);
@@ -1034,8 +955,8 @@ TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
             if (!p) continue;
             ASSERT_TRUE(std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->dirX) && std::isfinite(p->dirY));
             ASSERT_LT(p->frame, w->frameCount);
-            raiders += p->state == kStateFighting && p->subState == 9;
-            const bool holds = p->state == kStateLiningUp || (p->state == kStateGesturing && p->subState == 9);
+            raiders += p->state == kStateFighting && p->subState == kSubStateRaiding;
+            const bool holds = p->state == kStateLiningUp || (p->state == kStateGesturing && p->subState == kSubStateKeepsSlot);
             if (holds && p->target >= 0) {
                 ASSERT_GE(p->tribe, 1);
                 ASSERT_LE(p->tribe, 4);

@@ -61,28 +61,26 @@ TEST(WorldScene, LineUpTablesOn1024x768) {
 }
 
 TEST(WorldScene, CreatePersonSlotsAndKinds) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
-    EXPECT_EQ(w.CreatePerson(0, 10, 10, 0), 0);
-    EXPECT_EQ(w.CreatePerson(2, 10, 10, 3), 1);
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
+    EXPECT_EQ(w.CreatePerson(kKindVillager, 10, 10, 0), 0);
+    EXPECT_EQ(w.CreatePerson(kKindFireThrower, 10, 10, 3), 1);
     EXPECT_EQ(w.people[1]->kind, kKindFireThrower);
     // An unknown kind creates nothing but still names the slot it would have used.
     EXPECT_EQ(w.CreatePerson(7, 10, 10, 0), 2);
     EXPECT_EQ(w.people[2], nullptr);
     delete w.people[0];
     w.people[0] = nullptr;
-    EXPECT_EQ(w.CreatePerson(1, 5, 5, 2), 0);  // the lowest free slot
-    for (int i = 2; i < kMaxPeople; ++i) w.CreatePerson(0, 1, 1, 0);
-    EXPECT_EQ(w.CreatePerson(0, 1, 1, 0), -1);
+    EXPECT_EQ(w.CreatePerson(kKindShaman, 5, 5, 2), 0);  // the lowest free slot
+    for (int i = 2; i < kMaxPeople; ++i) w.CreatePerson(kKindVillager, 1, 1, 0);
+    EXPECT_EQ(w.CreatePerson(kKindVillager, 1, 1, 0), -1);
 }
 
 TEST(WorldScene, SpawnSkipsPathWalkersAndOffScreenRule) {
-    SceneFixture f(640, 480);
-    f.Clear();
-    CWorld& w = *f.world;
+    EmptyScene f(640, 480);
+    CWorld& w = f.World();
     w.peopleTarget = 5;
-    w.CreatePerson(0, 1, 1, 0);
+    w.CreatePerson(kKindVillager, 1, 1, 0);
     w.people[0]->wounds = -1;  // a path walker does not count
     w.pathFinished = 9;
     w.SpawnUnaligned();

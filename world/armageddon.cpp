@@ -5,23 +5,16 @@
 #include "people/villager.h"
 #include "world/finale_path.h"
 #include "world/geometry.h"
+#include "world/sound_bank.h"
 #include "world/world.h"
 
-namespace {
-// Sounds the sequence plays.
-constexpr int kSoundAttack99 = 6;
-constexpr int kSoundWarLoop = 24;
-constexpr int kSoundSiteSpell = 25;
-constexpr int kSoundSwirl = 27;
-}  // namespace
-
 void CWorld::StartArmageddon() {
-    if (armageddonState != 0) return;
+    if (armageddonState != kArmageddonOff) return;
     round11 = round11 + 1;
     if (round11 > 10) round11 = 0;
     round61 = round61 + 1;
     if (round61 > 60) round61 = 0;
-    armageddonState = 1;
+    armageddonState = kArmageddonLineUp;
     armageddonCounter = 0;
     for (int& n : lineUpNext) n = 0;
     for (CPerson* p : people) {
@@ -35,7 +28,7 @@ void CWorld::StartArmageddon() {
             p->vx = p->vy = 0;
         } else {
             p->state = kStateLiningUp;
-            p->subState = 4;
+            p->subState = kSubStateInPlace;
             p->vx = p->vy = 0;
             p->speed = 0;
         }
@@ -63,95 +56,99 @@ void CWorld::LineUpMove(CPerson* p) {
     p->y = sy;
     p->target = lineUpNext[t];
     p->state = kStateLiningUp;
-    p->subState = 4;
+    p->subState = kSubStateInPlace;
     p->speed = 0;
     lineUpNext[t] = lineUpNext[t] + 1;
 }
 
 void CWorld::ArmageddonStep() {
     switch (armageddonState) {
-    case 1:
-        armageddonCounter = armageddonCounter + 1;
-        if (armageddonCounter > 200) {
-            armageddonState = 2;
-            armageddonCounter = 0;
-            PlaySoundEffect(kSoundAttack99);
-        }
-        break;
-
-    case 2: {
-        PlaySoundEffect(kSoundWarLoop);
-        int alive = 4;
-        for (int t = 1; t <= 4; ++t) {
-            const int c = tribeCounts[t];
-            if (c == 0) {
-                alive = alive - 1;
-            } else if (c == 1) {
-                // The tribe's last stand: its Shaman vanishes in a swirl of light.
-                PlaySoundEffect(kSoundSwirl);
-                for (CPerson* p : people) {
-                    if (!p || p->kind != kKindShaman || p->tribe != t) continue;
-                    p->dead = 1;
-                    for (int n = 0; n < 10; ++n) {
-                        const float a = static_cast<float>(RandomInt(30) - 15);
-                        const float b = static_cast<float>(RandomInt(30) - 15);
-                        CreateEffect(kEffectArmageddonSwirl, p->x, p->y, a * 0.2f, b * 0.2f, 0, 0);
-                        const float c2 = static_cast<float>(RandomInt(10) - 5);
-                        const float d2 = static_cast<float>(RandomInt(10) - 5);
-                        CreateEffect(kEffectGlowPuff, p->x + c2, p->y + d2, c2 * 0.05f, d2 * 0.05f, 0, 0);
-                    }
-                }
-            }
-        }
-        if (alive > 1) break;
-        if (alive == 1 && round11 == 1) {
-            BeginFinale();
-        } else {
-            armageddonState = 5;
-            armageddonCounter = 2;
-            pathFinished = 0;
-        }
-        break;
+    case kArmageddonLineUp: LineUpStep(); break;
+    case kArmageddonFight: FightStep(); break;
+    case kArmageddonFinale: FinaleStep(); break;
+    case kArmageddonRestore: RestoreStep(); break;
+    case kArmageddonClosing: ClosingStep(); break;
+    default: break;
     }
+}
 
-    case 3: {
-        // The finale ends once every walker placed has finished; should a walker be
-        // diverted from the path, it also ends when nobody walks the path any more.
-        bool walking = false;
-        for (const CPerson* p : people)
-            if (p && p->state == kStateWalkingPath) walking = true;
-        if (pathFinished >= pathWalkersPlaced || !walking) armageddonCounter = armageddonCounter - 1;
-        if (tick51 == 0 && armageddonCounter > 0) PlaySoundEffect(4 + RandomInt(2));
-        if (armageddonCounter < 1) {
-            armageddonState = 4;
-            pathFinished = 0;
-            armageddonCounter = 10;
-            PlaySoundEffect(3 + RandomInt(3));
-            for (CPerson* p : people) {
-                if (!p || p->wounds != -1) continue;
-                p->state = kStateWalkingPath;
-                p->subState = 0;
-                p->turnTicks = 0;
-            }
+void CWorld::LineUpStep() {
+    // The person pass whisks the person in slot armageddonCounter to its line-up.
+    armageddonCounter = armageddonCounter + 1;
+    if (armageddonCounter > 200) {
+        armageddonState = kArmageddonFight;
+        armageddonCounter = 0;
+        PlaySoundEffect(kSoundAttack99);
+    }
+}
+
+void CWorld::FightStep() {
+    PlaySoundEffect(kSoundWarLoop);
+    int alive = 4;
+    for (int t = 1; t <= 4; ++t) {
+        if (tribeCounts[t] == 0)
+            alive = alive - 1;
+        else if (tribeCounts[t] == 1)
+            VanishShaman(t);
+    }
+    if (alive > 1) return;
+    if (alive == 1 && round11 == 1) {
+        BeginFinale();
+    } else {
+        armageddonState = kArmageddonClosing;
+        armageddonCounter = 2;
+        pathFinished = 0;
+    }
+}
+
+void CWorld::VanishShaman(int tribe) {
+    // The tribe's last stand: its Shaman vanishes in a swirl of light.
+    PlaySoundEffect(kSoundSwirl);
+    for (CPerson* p : people) {
+        if (!p || p->kind != kKindShaman || p->tribe != tribe) continue;
+        p->dead = 1;
+        for (int n = 0; n < 10; ++n) {
+            const float a = static_cast<float>(RandomInt(30) - 15);
+            const float b = static_cast<float>(RandomInt(30) - 15);
+            CreateEffect(kEffectArmageddonSwirl, p->x, p->y, a * 0.2f, b * 0.2f, 0, 0);
+            const float c = static_cast<float>(RandomInt(10) - 5);
+            const float d = static_cast<float>(RandomInt(10) - 5);
+            CreateEffect(kEffectGlowPuff, p->x + c, p->y + d, c * 0.05f, d * 0.05f, 0, 0);
         }
-        break;
     }
+}
 
-    case 4:
-        BitBlt(view.background, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
-        BitBlt(view.screen, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
-        armageddonState = 5;
-        break;
-
-    case 5:
-        armageddonCounter = armageddonCounter - 1;
-        if (armageddonCounter >= 1) break;
-        RestartPlay();
-        break;
-
-    default:
-        break;
+void CWorld::FinaleStep() {
+    // The finale ends once every walker placed has finished; should a walker be
+    // diverted from the path, it also ends when nobody walks the path any more.
+    bool walking = false;
+    for (const CPerson* p : people)
+        if (p && p->state == kStateWalkingPath) walking = true;
+    if (pathFinished >= pathWalkersPlaced || !walking) armageddonCounter = armageddonCounter - 1;
+    if (tick51 == 0 && armageddonCounter > 0) PlaySoundEffect(kSoundAttack3B + RandomInt(2));
+    if (armageddonCounter >= 1) return;
+    armageddonState = kArmageddonRestore;
+    pathFinished = 0;
+    armageddonCounter = 10;
+    PlaySoundEffect(kSoundAttack3A + RandomInt(kWarCryCount));
+    // Path walkers still here walk on along the path.
+    for (CPerson* p : people) {
+        if (!p || p->wounds != -1) continue;
+        p->state = kStateWalkingPath;
+        p->subState = 0;
+        p->turnTicks = 0;
     }
+}
+
+void CWorld::RestoreStep() {
+    BitBlt(view.background, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
+    BitBlt(view.screen, 0, 0, view.width, view.height, view.savedBackground, 0, 0, SRCCOPY);
+    armageddonState = kArmageddonClosing;
+}
+
+void CWorld::ClosingStep() {
+    armageddonCounter = armageddonCounter - 1;
+    if (armageddonCounter < 1) RestartPlay();
 }
 
 void CWorld::BeginFinale() {
@@ -196,13 +193,13 @@ void CWorld::BeginFinale() {
         w->footprints = 0;
         pathWalkersPlaced = pathWalkersPlaced + 1;
     }
-    armageddonState = 3;
+    armageddonState = kArmageddonFinale;
     armageddonCounter = 40;
     pathFinished = 0;
 }
 
 void CWorld::RestartPlay() {
-    armageddonState = 0;
+    armageddonState = kArmageddonOff;
     for (SlotTable& table : lineUp)
         for (int& f : table.flag) f = 0;
     for (CPerson* p : people) {

@@ -9,23 +9,28 @@
 
 namespace {
 // Spells, fireballs, trails, ground fires and the swirl may take a decoration's slot.
-bool MayRecycle(int kind) { return kind == 0 || kind == 6 || kind == 7 || kind == 9 || kind == 11; }
+bool MayRecycle(int kind) {
+    return kind == kEffectConvertSpell || kind == kEffectFireball || kind == kEffectFireTrail ||
+           kind == kEffectGroundFire || kind == kEffectArmageddonSwirl;
+}
 // Sparks, glow puffs, trails and flames are the decoration that can give way.
-bool IsDecoration(int kind) { return kind == 3 || kind == 4 || kind == 7 || kind == 8; }
+bool IsDecoration(int kind) {
+    return kind == kEffectSpark || kind == kEffectGlowPuff || kind == kEffectFireTrail || kind == kEffectFlame;
+}
 
 CProjectile* MakeEffect(int kind, float x, float y, float vx, float vy, int param, int target, WorldView* view) {
-    switch (kind) {
-    case 0: return new (std::nothrow) CConvertSpell(x, y, vx, vy, param, target, view);
-    case 1: return new (std::nothrow) CSwirlMote(x, y, vx, vy, param, target, view);
-    case 2: return new (std::nothrow) CSparkle(x, y, vx, vy, param, target, view);
-    case 3: return new (std::nothrow) CSpark(x, y, vx, vy, param, target, view);
-    case 4: return new (std::nothrow) CGlowPuff(x, y, vx, vy, param, target, view);
-    case 6: return new (std::nothrow) CFireball(x, y, vx, vy, param, target, view);
-    case 7: return new (std::nothrow) CFireTrail(x, y, vx, vy, param, target, view);
-    case 8: return new (std::nothrow) CFlame(x, y, vx, vy, param, target, view);
-    case 9: return new (std::nothrow) CGroundFire(x, y, vx, vy, param, target, view);
-    case 10: return new (std::nothrow) CLightning(x, y, vx, vy, param, target, view);
-    case 11: return new (std::nothrow) CArmageddonSwirl(x, y, vx, vy, param, target, view);
+    switch (kind) {  // kind 5 has no class: the slot stays empty
+    case kEffectConvertSpell: return new (std::nothrow) CConvertSpell(x, y, vx, vy, param, target, view);
+    case kEffectSwirlMote: return new (std::nothrow) CSwirlMote(x, y, vx, vy, param, target, view);
+    case kEffectSparkle: return new (std::nothrow) CSparkle(x, y, vx, vy, param, target, view);
+    case kEffectSpark: return new (std::nothrow) CSpark(x, y, vx, vy, param, target, view);
+    case kEffectGlowPuff: return new (std::nothrow) CGlowPuff(x, y, vx, vy, param, target, view);
+    case kEffectFireball: return new (std::nothrow) CFireball(x, y, vx, vy, param, target, view);
+    case kEffectFireTrail: return new (std::nothrow) CFireTrail(x, y, vx, vy, param, target, view);
+    case kEffectFlame: return new (std::nothrow) CFlame(x, y, vx, vy, param, target, view);
+    case kEffectGroundFire: return new (std::nothrow) CGroundFire(x, y, vx, vy, param, target, view);
+    case kEffectLightning: return new (std::nothrow) CLightning(x, y, vx, vy, param, target, view);
+    case kEffectArmageddonSwirl: return new (std::nothrow) CArmageddonSwirl(x, y, vx, vy, param, target, view);
     default: return nullptr;
     }
 }

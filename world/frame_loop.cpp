@@ -14,42 +14,58 @@ constexpr long long kMaxDarkenPerTick = 50000;
 }  // namespace
 
 void CWorld::Tick() {
+    AdvanceCounters();
+    if (fullRedraw == 1) RedrawAll();
+    ArmageddonStep();
+    UpdatePeople();
+    UpdateEffects();
+    DrawPeople();
+    DrawEffects();
+    if (frameCount == 0) InitSpriteAtlas();
+    PresentDirty();
+    Darken();
+}
+
+void CWorld::AdvanceCounters() {
     tick11 = tick11 + 1;
     tick51 = tick51 + 1;
     dirtyCount = 0;
     if (tick11 > 10) tick11 = 0;
     if (tick51 > 50) tick51 = 0;
+}
 
-    const int W = view.width, H = view.height;
-    if (fullRedraw == 1) {
-        fullRedraw = 0;
-        BitBlt(view.backBuffer, 0, 0, W, H, view.background, 0, 0, SRCCOPY);
-        MarkDirty(0, 0, W, H);
-    }
+void CWorld::RedrawAll() {
+    fullRedraw = 0;
+    BitBlt(view.backBuffer, 0, 0, view.width, view.height, view.background, 0, 0, SRCCOPY);
+    MarkDirty(0, 0, view.width, view.height);
+}
 
-    ArmageddonStep();
-
+void CWorld::UpdatePeople() {
     int rect[4];
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* p = people[i];
         if (!p) continue;
-        if (armageddonState == 1 && armageddonCounter == i && p->kind != kKindShaman) LineUpMove(p);
+        if (armageddonState == kArmageddonLineUp && armageddonCounter == i && p->kind != kKindShaman) LineUpMove(p);
         p->Update();
         p->Erase(rect);
         MarkDirtyRect(rect);
-        if (p->dead == 1) {
-            delete p;
-            people[i] = nullptr;
-            if (armageddonState == 0 && tribeMembers < peopleTarget) {
-                const float y = RandomFloat(H);
-                const float x = RandomFloat(W);
-                CPerson* newcomer = new (std::nothrow) CVillager(x, y, 0, &view);
-                people[i] = newcomer;
-                if (newcomer) MoveOffScreen(newcomer);
-            }
-        }
+        if (p->dead != 1) continue;
+        delete p;
+        people[i] = nullptr;
+        if (armageddonState == kArmageddonOff && tribeMembers < peopleTarget) AddNewcomer(i);
     }
+}
 
+void CWorld::AddNewcomer(int slot) {
+    const float y = RandomFloat(view.height);
+    const float x = RandomFloat(view.width);
+    CPerson* newcomer = new (std::nothrow) CVillager(x, y, 0, &view);
+    people[slot] = newcomer;
+    if (newcomer) MoveOffScreen(newcomer);
+}
+
+void CWorld::UpdateEffects() {
+    int rect[4];
     for (int j = 0; j < kMaxEffects; ++j) {
         CProjectile* e = effects[j];
         if (!e) continue;
@@ -61,7 +77,11 @@ void CWorld::Tick() {
             effects[j] = nullptr;
         }
     }
+}
 
+void CWorld::DrawPeople() {
+    // Counting the tribes as they are drawn: spirits rising no longer count.
+    int rect[4];
     for (int& c : tribeCounts) c = 0;
     tribeMembers = 0;
     for (int i = 0; i < kMaxPeople; ++i) {
@@ -72,17 +92,16 @@ void CWorld::Tick() {
         if (p->tribe >= 1 && p->tribe <= 4 && p->state != kStateSpiritRising) tribeCounts[p->tribe] += 1;
     }
     tribeMembers = tribeCounts[0] + tribeCounts[1] + tribeCounts[2] + tribeCounts[3] + tribeCounts[4];
+}
 
+void CWorld::DrawEffects() {
+    int rect[4];
     for (int j = 0; j < kMaxEffects; ++j) {
         CProjectile* e = effects[j];
         if (!e) continue;
         e->Draw(rect);
         MarkDirtyRect(rect);
     }
-
-    if (frameCount == 0) InitSpriteAtlas();
-    PresentDirty();
-    Darken();
 }
 
 void CWorld::Darken() {

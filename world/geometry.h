@@ -14,6 +14,12 @@ int RandomInt(int n);
 // 0..n inclusive as a float.
 float RandomFloat(int n);
 
+// Squared distance from (ax, ay) to (bx, by): distances are compared squared.
+inline float DistanceSquared(float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    return dx * dx + dy * dy;
+}
+
 // Turns (x, y) by a radians; positive is clockwise on a y-down screen.
 void RotateVector(float& x, float& y, float a);
 void RotateVectorCosSin(float& x, float& y, float c, float s);

@@ -7,39 +7,9 @@
 #include "platform/sound_device.h"
 
 namespace {
-
-struct SoundEntry {
-    const char* name; // WAVE resource name
-    int priority;     // cut-in priority
-};
-
-constexpr SoundEntry kSounds[kSoundCount] = {
-    {"WAV_ATTACK1A", 8},      {"WAV_ATTACK1B", 8},  {"WAV_ATTACK1C", 9},
-    {"WAV_ATTACK3A", 9},      {"WAV_ATTACK3B", 9},  {"WAV_ATTACK3C", 9},
-    {"WAV_ATTACK99", 12},     {"WAV_CONVERT_SPELL", 7},
-    {"WAV_CONVERT", 7},       {"WAV_CONVERT2", 7},  {"WAV_FIRECAST", 8},
-    {"WAV_PUNCH1", 9},        {"WAV_PUNCH2", 9},    {"WAV_PUNCH3", 9},
-    {"WAV_PUNCH4", 9},        {"WAV_PUNCH5", 9},    {"WAV_PUNCH6", 9},
-    {"WAV_PUNCH7", 9},        {"WAV_PUNCH8", 9},    {"WAV_SWORDS1", 9},
-    {"WAV_SWORDS2", 9},       {"WAV_SWORDS3", 9},   {"WAV_SWORDS4", 9},
-    {"WAV_SWORDS5", 9},       {"WAV_WARLOOP", 0},   {"WAV_SITESPELL", 11},
-    {"WAV_LIGHTNING", 10},    {"WAV_SWIRL", 11},
-};
-
 // Priorities of this level and above cut off a sound of their own level.
 constexpr int kSelfInterruptAbove = 10;
-
 }  // namespace
-
-const char* SoundResourceName(int index) {
-    if (index < 0 || index >= kSoundCount) return nullptr;
-    return kSounds[index].name;
-}
-
-int SoundPriority(int index) {
-    if (index < 0 || index >= kSoundCount) return 0;
-    return kSounds[index].priority;
-}
 
 void CWorld::LoadSounds(const void* /*instance*/) {
     if (settings->soundEffects == 0) return;
@@ -47,7 +17,7 @@ void CWorld::LoadSounds(const void* /*instance*/) {
     // Find every resource first, then take its data, then fill the priority table.
     for (int i = 0; i < kSoundCount; ++i) {
         ResourceData found{};
-        if (FindResourceData("WAVE", kSounds[i].name, &found)) {
+        if (FindResourceData("WAVE", SoundResourceName(i), &found)) {
             soundHandles[i] = found.data;
             soundData[i] = found.data;
             soundSize[i] = found.size;
@@ -58,7 +28,7 @@ void CWorld::LoadSounds(const void* /*instance*/) {
         }
         soundPriority[i] = 0;
     }
-    for (int i = 0; i < kSoundCount; ++i) soundPriority[i] = kSounds[i].priority;
+    for (int i = 0; i < kSoundCount; ++i) soundPriority[i] = SoundPriority(i);
 }
 
 void CWorld::PlaySoundEffect(int index) {

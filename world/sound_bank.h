@@ -1,11 +1,6 @@
-// The sound bank's fixed table: the WAVE resource behind each sound number 0-27 and
-// the priority that decides whether it cuts off the sound playing.
+// The sound bank plays the sound table's sounds through the sound device; the table
+// itself (names, resources, priorities) is platform/sound_table.h.
 #pragma once
 
+#include "platform/sound_table.h"
 #include "world/world.h"
-
-// Resource name of sound `index` (0-27), or null outside that range.
-const char* SoundResourceName(int index);
-
-// Cut-in priority of sound `index` (0-27), or 0 outside that range.
-int SoundPriority(int index);

@@ -12,6 +12,12 @@
 #include "world/geometry.h"
 
 namespace {
+// Sets every byte of each table to 0.
+template <class... Table>
+void ZeroAll(Table&... tables) {
+    (std::memset(&tables, 0, sizeof tables), ...);
+}
+
 // Spawn loops stop counting here: the table holds 200 people, so larger targets
 // would only burn random draws, and a stored 2147483647 must not stall start-up.
 constexpr int kMaxSpawnAttempts = 100000;
@@ -19,19 +25,8 @@ constexpr int kMaxSpawnAttempts = 100000;
 
 CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
     // Plain state first, so nothing is read uninitialised before InitScene sets it.
-    std::memset(people, 0, sizeof people);
-    std::memset(effects, 0, sizeof effects);
-    std::memset(dirtyRects, 0, sizeof dirtyRects);
-    std::memset(frames, 0, sizeof frames);
-    std::memset(palette, 0, sizeof palette);
-    std::memset(lineUp, 0, sizeof lineUp);
-    std::memset(&path, 0, sizeof path);
-    std::memset(tribeCounts, 0, sizeof tribeCounts);
-    std::memset(lineUpNext, 0, sizeof lineUpNext);
-    std::memset(soundHandles, 0, sizeof soundHandles);
-    std::memset(soundData, 0, sizeof soundData);
-    std::memset(soundSize, 0, sizeof soundSize);
-    std::memset(soundPriority, 0, sizeof soundPriority);
+    ZeroAll(people, effects, dirtyRects, frames, palette, lineUp, path, tribeCounts, lineUpNext, soundHandles,
+            soundData, soundSize, soundPriority);
     peopleTarget = tribeMembers = effectCursor = fullRedraw = dirtyCount = frameCount = 0;
     pathCount = armageddonState = armageddonCounter = tick11 = tick51 = pathFinished = pathWalkersPlaced = 0;
     playingPriority = round11 = round61 = 0;
@@ -91,7 +86,7 @@ void CWorld::InitScene() {
 
     InitPath();
 
-    armageddonState = 0;
+    armageddonState = kArmageddonOff;
     peopleTarget = settings->numberOfPeople;
     for (int& c : tribeCounts) c = 0;
     tribeMembers = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/settings.h"
+#include "platform/sound_table.h"
 #include "platform/surface.h"
 #include "world/sprite_atlas.h"
 
@@ -17,7 +18,16 @@ constexpr int kMaxPeople = 200;   // person slots
 constexpr int kMaxEffects = 400;  // effect slots
 constexpr int kMaxDirty = 800;    // dirty-rectangle records (799 presented)
 constexpr int kSlotTableSize = 200;
-constexpr int kSoundCount = 28;
+
+// The steps of the Armageddon sequence, kept in CWorld::armageddonState.
+enum ArmageddonState {
+    kArmageddonOff = 0,      // normal play
+    kArmageddonLineUp = 1,   // one person a tick is whisked to its tribe's line-up
+    kArmageddonFight = 2,    // the tribes fight until at most one has members
+    kArmageddonFinale = 3,   // the winners' column writes its word in footprints
+    kArmageddonRestore = 4,  // one tick: the picture from before the finale comes back
+    kArmageddonClosing = 5,  // a short pause, then play restarts
+};
 
 // What every person and effect points to: the surfaces, the owner and the screen size.
 struct WorldView {
@@ -124,7 +134,7 @@ public:
     SlotTable lineUp[4];                // line-up positions of tribes 1-4
     SlotTable path;                     // the finale path and its pen flags
     int pathCount;                      // points in the path, the exit point not counted
-    int armageddonState;                // 0 normal play, 1-5 the Armageddon states
+    int armageddonState;                // ArmageddonState
     int armageddonCounter;              // tick counter of the current Armageddon state
     int tribeCounts[5];                 // per tribe 0-4, counted each tick; entry 0 stays 0
     int lineUpNext[4];                  // next line-up slot handed out per tribe
@@ -141,7 +151,22 @@ public:
     int round61;                        // Armageddon rounds cycling 0..60
 
 private:
+    // One step of the Armageddon sequence: the handler of the current state.
     void ArmageddonStep();
+    void LineUpStep();
+    void FightStep();
+    void VanishShaman(int tribe);
+    void FinaleStep();
+    void RestoreStep();
+    void ClosingStep();
+    // The passes of a tick, in order.
+    void AdvanceCounters();
+    void RedrawAll();
+    void UpdatePeople();
+    void AddNewcomer(int slot);
+    void UpdateEffects();
+    void DrawPeople();
+    void DrawEffects();
     void LineUpMove(CPerson* person);
     void BeginFinale();
     void RestartPlay();

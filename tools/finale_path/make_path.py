@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes world/finale_path.h: the word the finale's walkers write in footprints.
 
-The word is "Vandrel" in joined-up handwriting: a capital V, then "andrel" in one
-stroke. Each stroke is a Catmull-Rom curve through hand-placed points, resampled at
+The word is "Vandrel" in joined-up handwriting: a capital V, the a's bowl, its stem
+joined to the n, the d, the r (stem and arm) and "el" joined, the pen lifting between
+them where the walkers must turn round. Each stroke is a Catmull-Rom curve through hand-placed points, resampled at
 an even spacing, so the walkers (2 pixels a tick, turning 18 degrees a tick) can follow it.
 The first and last point of every stroke carry the pen flag: arriving there puts the
 pen down or lifts it. Travel points between strokes are walked with the pen up, so the
@@ -17,26 +18,43 @@ import sys
 SPACING = 15.0  # pixels between path points
 
 # Hand-placed points, in a 0..430 x 0..110 design box (baseline y 100, x-height 58).
+# The walkers cut corners and turn in circles about 13 pixels across, so every letter
+# is drawn with shapes they can follow, no stroke doubles back on itself with the pen
+# down and no connecting stroke cuts across a letter: the pen lifts while the walkers
+# turn round unseen, so the a and the d keep round closed bowls, the n rises straight
+# into its arch and the r's arm leaves its stem without the hump of an n.
 STROKES = [
     # V: a small lead-in hook, down to the point, up to a flourish.
     [(8, 24), (16, 12), (28, 14), (36, 38), (46, 72), (55, 100), (65, 70), (77, 38), (89, 16), (102, 10)],
     # Pen up: swing round to the right of the a, so the walkers reach its bowl heading left.
     ("travel", [(128, 34), (166, 52)]),
-    # andrel, joined.
+    # a: round the bowl from its top right and back up to it.
+    [(152, 64), (140, 57), (125, 59), (113, 71), (110, 88), (118, 99), (133, 100), (146, 88), (152, 70),
+     (153, 60)],
+    # Pen up: turn round over the bowl unseen.
+    ("travel", [(156, 47), (164, 50), (160, 57)]),
+    # The a's stem down and out, rising into the n's stem, over its arch and out.
+    [(156, 62), (156, 80), (158, 98), (167, 101), (176, 93), (180, 76), (182, 60), (190, 55), (200, 55),
+     (209, 59), (214, 70), (216, 99), (225, 101)],
+    # Pen up: round to the top right of the d's bowl, arriving heading left.
+    ("travel", [(236, 90), (252, 66), (266, 52), (268, 62)]),
+    # d: a round bowl closed against its stem, then straight up the stem to the top.
+    [(262, 60), (250, 56), (236, 59), (227, 70), (226, 86), (233, 98), (247, 101), (259, 95), (262, 80),
+     (263, 50), (264, 10)],
+    # Pen up: turn round over the d's top and come down onto the r's stem.
+    ("travel", [(276, 14), (289, 22), (292, 34)]),
+    # r: its stem straight down ...
+    [(292, 46), (292, 74), (292, 100)],
+    # ... pen up, turn round under it and climb back to its middle ...
+    ("travel", [(300, 101), (298, 90), (293, 78)]),
+    # ... and its arm sweeping off to the upper right.
+    [(293, 68), (298, 55), (307, 48), (319, 49)],
+    # Pen up: down to the e's lower left.
+    ("travel", [(324, 66), (325, 90)]),
+    # e: in from the lower left, round its loop and out; then the l's tall loop and a tail.
     [
-        # a: round the bowl from its top right, then down the stem and out.
-        (152, 64), (140, 57), (125, 59), (113, 71), (110, 88), (118, 99), (133, 100), (146, 88), (152, 70),
-        (154, 60), (154, 80), (157, 98), (166, 100),
-        # n: up, back down the stem, over the hump and out.
-        (181, 60), (183, 99), (187, 74), (196, 60), (207, 59), (214, 68), (216, 99), (225, 101),
-        # d: up to the bowl, round it, up the tall stem, down again and out.
-        (244, 80), (261, 62), (249, 56), (235, 62), (227, 78), (229, 95), (241, 101), (255, 94), (263, 76),
-        (267, 42), (271, 10), (272, 44), (273, 80), (276, 99), (285, 101),
-        # r: up to a little shoulder, then down and out.
-        (292, 58), (295, 66), (302, 60), (307, 63), (306, 100), (317, 101),
-        # e: up into the loop, round and out.
-        (339, 90), (355, 80), (362, 68), (356, 58), (343, 58), (333, 71), (331, 88), (340, 100), (356, 101), (369, 94),
-        # l: a tall loop and a tail.
+        (329, 97), (342, 90), (356, 81), (362, 69), (356, 58), (343, 58), (333, 71), (331, 88), (340, 100),
+        (356, 101), (369, 94),
         (383, 76), (395, 48), (400, 22), (394, 10), (384, 15), (380, 38), (381, 66), (386, 91), (397, 101),
         (413, 98), (429, 89),
     ],
@@ -91,7 +109,8 @@ def build():
         if isinstance(stroke, tuple):
             # Travel points between strokes: walked with the pen up, never flagged.
             for x, y in stroke[1]:
-                points.append((X0 + (x - min(xs)) * sx, Y0 + (y - min(ys)) * sy, 0))
+                x, y = X0 + (x - min(xs)) * sx, Y0 + (y - min(ys)) * sy
+                points.append((min(max(x, X0), X1), min(max(y, Y0), Y1), 0))
             continue
         mapped = [(X0 + (x - min(xs)) * sx, Y0 + (y - min(ys)) * sy) for x, y in stroke]
         pts = resample(catmull_rom(mapped), SPACING)

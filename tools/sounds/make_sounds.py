@@ -9,6 +9,7 @@ With names (e.g. WAV_PUNCH1) only those sounds are rebuilt.
 Standard library only; every sound has its own fixed random seed, so a run
 rebuilds the same bytes. Each sound is drawn at its own sample rate, levelled to a
 common loudness with a peak ceiling, given click-free fades and dithered to 8 bits.
+tools/sounds/band_loudness.py checks how they carry on small speakers.
 """
 
 import math
@@ -171,35 +172,46 @@ def attack99(sr, rng):  # the whole host's battle roar, swelling
 
 def thud(sr, rng, dur=0.32, f_hi=170.0, f_lo=60.0, sweep=0.035, body_tau=0.07,
          knock=0.5, knock_ratio=2.3, noise=0.6, noise_tau=0.012, noise_f=2200.0,
-         smack=0.35, second=None):
+         smack=0.35, crack=1.0, crack_f=1300.0, body=0.6, second=None):
     """A blow landing: a sine that drops from f_hi to f_lo (the body), a faster
-    overtone (the knock), a short damped mid tone (the smack of flesh, which is what
-    small speakers actually play) and a short low-passed noise burst (the slap)."""
+    overtone (the knock), a short damped mid tone (the smack of flesh), a short
+    low-passed noise burst (the slap) and a sharp band of noise around crack_f (the
+    crack of the hit). The smack and the crack sit where small speakers play, so a
+    punch is heard on a laptop as well as felt on a big speaker."""
     n = int(dur * sr)
     fq = lambda t: f_lo + (f_hi - f_lo) * math.exp(-t / sweep)  # noqa: E731
-    body = apply_env(sine_sweep(n, sr, fq), env_ad(n, sr, 0.002, body_tau))
+    low = apply_env(sine_sweep(n, sr, fq), env_ad(n, sr, 0.002, body_tau))
     over = apply_env(sine_sweep(n, sr, lambda t: knock_ratio * fq(t)), env_ad(n, sr, 0.001, body_tau * 0.4))
     burst = filt(filt(white(rng, n), "lowpass", noise_f, 0.7, sr), "highpass", 150.0, 0.7, sr)
     burst = apply_env(burst, env_ad(n, sr, 0.0006, noise_tau))
-    flesh = partial(n, sr, rng.uniform(420.0, 650.0), smack, rng.uniform(0.012, 0.02), attack=0.0015)
-    out = [b + knock * o + noise * s + f for b, o, s, f in zip(body, over, burst, flesh)]
+    flesh = partial(n, sr, rng.uniform(420.0, 650.0), smack, rng.uniform(0.018, 0.028), attack=0.0015)
+    hit = filt(filt(white(rng, n), "bandpass", crack_f, 1.1, sr), "bandpass", crack_f * 1.3, 1.4, sr)
+    hit = apply_env(hit, env_ad(n, sr, 0.0008, 0.011))
+    out = [body * b + knock * o + noise * s + f + 3.0 * crack * h
+           for b, o, s, f, h in zip(low, over, burst, flesh, hit)]
     if second:
         at, g = second
         mix_into(out, scale(thud(sr, rng, dur - at, f_hi * 0.9, f_lo, sweep, body_tau * 0.8,
-                                 knock, knock_ratio, noise, noise_tau, noise_f, smack), g), int(at * sr))
+                                 knock, knock_ratio, noise, noise_tau, noise_f, smack, crack, crack_f, body), g),
+                 int(at * sr))
         out = out[:n]
     return out
 
 
 PUNCHES = [
-    dict(),                                                               # plain body blow
-    dict(f_hi=200, f_lo=75, body_tau=0.05, noise=0.8, noise_f=2600),      # sharper, to the jaw
-    dict(f_hi=140, f_lo=52, sweep=0.05, body_tau=0.1, knock=0.25, noise=0.35, dur=0.4),  # heavy gut punch
-    dict(f_hi=230, f_lo=90, body_tau=0.04, knock=0.5, noise=0.9, noise_tau=0.008, noise_f=3200, dur=0.26),  # slap
-    dict(f_hi=180, f_lo=65, second=(0.11, 0.7), dur=0.42),                # one-two
-    dict(f_hi=160, f_lo=58, body_tau=0.08, knock=0.45, knock_ratio=3.1, noise=0.55, noise_tau=0.018),  # knee
-    dict(f_hi=260, f_lo=100, sweep=0.02, body_tau=0.035, knock=0.3, noise=0.7, noise_f=2200, dur=0.24),  # quick jab
-    dict(f_hi=150, f_lo=48, sweep=0.06, body_tau=0.12, knock=0.3, noise=0.45, noise_tau=0.02, dur=0.45),  # body slam
+    dict(smack=0.7),                                                                  # plain body blow
+    dict(f_hi=200, f_lo=75, body_tau=0.05, noise=0.8, noise_f=2600, crack_f=1600),     # sharper, to the jaw
+    dict(f_hi=140, f_lo=52, sweep=0.05, body_tau=0.1, knock=0.25, noise=0.35, dur=0.4,
+         smack=0.8, crack=1.2, crack_f=900),                                          # heavy gut punch
+    dict(f_hi=230, f_lo=90, body_tau=0.04, knock=0.5, noise=0.9, noise_tau=0.008, noise_f=3200, dur=0.26,
+         crack=1.4, crack_f=2000),                                                               # slap
+    dict(f_hi=180, f_lo=65, second=(0.11, 0.7), dur=0.42, smack=0.6),                 # one-two
+    dict(f_hi=160, f_lo=58, body_tau=0.08, knock=0.45, knock_ratio=3.1, noise=0.55, noise_tau=0.018,
+         smack=0.6, crack_f=1100),                                                    # knee
+    dict(f_hi=260, f_lo=100, sweep=0.02, body_tau=0.035, knock=0.3, noise=0.7, noise_f=2200, dur=0.24,
+         crack=1.4, crack_f=1800),                                                               # quick jab
+    dict(f_hi=150, f_lo=48, sweep=0.06, body_tau=0.12, knock=0.3, noise=0.45, noise_tau=0.02, dur=0.45,
+         smack=0.8, crack=1.2, crack_f=1000),                                         # body slam
 ]
 
 
@@ -274,9 +286,11 @@ def swords5(sr, rng):  # a heavy blow on a heavy blade
 
 # ============================================================== war drums
 
-def drum(sr, rng, dur, f_hi, f_lo, tau, beater=0.45, beater_f=1200.0, modes=0.5):
+def drum(sr, rng, dur, f_hi, f_lo, tau, beater=0.45, beater_f=1200.0, modes=0.5, slap=1.0):
     """A skin drum: fundamental with a fast pitch drop, a few circular-membrane
-    overtones that die quickly, and a soft beater thump."""
+    overtones that die quickly, a soft beater thump, and the beater's slap on the
+    skin: a short knock of noise in the mid band, the part of a drum a small speaker
+    plays."""
     n = int(dur * sr)
     fq = lambda t: f_lo + (f_hi - f_lo) * math.exp(-t / 0.04)  # noqa: E731
     out = apply_env(sine_sweep(n, sr, fq), env_ad(n, sr, 0.002, tau))
@@ -285,6 +299,10 @@ def drum(sr, rng, dur, f_hi, f_lo, tau, beater=0.45, beater_f=1200.0, modes=0.5)
                                 env_ad(n, sr, 0.002, tau * 0.35)), 0, modes * g)
     thump = filt(white(rng, n), "lowpass", beater_f, 0.8, sr)
     mix_into(out, apply_env(thump, env_ad(n, sr, 0.001, 0.015)), 0, beater)
+    knock = filt(filt(white(rng, n), "bandpass", 900.0, 1.0, sr), "bandpass", 1500.0, 1.2, sr)
+    mix_into(out, apply_env(knock, env_ad(n, sr, 0.0008, 0.014)), 0, 3.2 * slap)
+    skin = partial(n, sr, 5.1 * f_lo, 0.5 * slap, 0.03, attack=0.001)
+    mix_into(out, skin)
     return out
 
 
@@ -313,7 +331,7 @@ def warloop(sr, rng):
 
 # ============================================================== spells
 
-def sparkles(sr, rng, n, count, lo, hi, density=None, tau=(0.03, 0.09), amp=0.25):
+def sparkles(sr, rng, n, count, lo, hi, density=None, tau=(0.03, 0.09), amp=0.25, attack=0.004):
     """Tiny bright pings scattered over the sound; density(t) in 0..1 shapes where."""
     out = [0.0] * n
     placed = 0
@@ -322,7 +340,7 @@ def sparkles(sr, rng, n, count, lo, hi, density=None, tau=(0.03, 0.09), amp=0.25
         if density and rng.random() > density(i / sr):
             continue
         f = rng.uniform(lo, min(hi, 0.42 * sr))
-        ping = partial(int(0.25 * sr), sr, f, amp * rng.uniform(0.4, 1.0), rng.uniform(*tau), attack=0.004)
+        ping = partial(int(0.25 * sr), sr, f, amp * rng.uniform(0.4, 1.0), rng.uniform(*tau), attack=attack)
         mix_into(out, ping, i)
         placed += 1
     return out[:n]
@@ -350,7 +368,8 @@ def convert_spell(sr, rng):  # a Shaman weaving the conversion: rising glitter
     body = shimmer_chord(sr, rng, dur, curve([(0, 330.0), (1.1, 660.0), (1.4, 700.0)]),
                          [1.0, 1.5, 2.0, 2.5, 3.0],
                          [(0, 0), (0.25, 0.6), (0.9, 1.0), (1.4, 0)])
-    glitter = sparkles(sr, rng, n, 40, 2000.0, 4400.0, density=lambda t: min(1.0, t / 0.9))
+    # The casting repeats often: the glitter pings swell in rather than tick.
+    glitter = sparkles(sr, rng, n, 40, 2000.0, 4000.0, density=lambda t: min(1.0, t / 0.9), attack=0.012)
     return [a * 0.5 + b for a, b in zip(body, glitter)]
 
 
@@ -365,23 +384,23 @@ def convert2(sr, rng):  # the other casting: a breathy swell with a climbing arp
         at = int((0.08 + 0.13 * k) * sr)
         tone = [0.0] * (n - at)
         for r, g, tau in ((1.0, 1.0, 0.35), (2.0, 0.3, 0.15), (3.0, 0.12, 0.08)):
-            mix_into(tone, partial(n - at, sr, f * r, g, tau, attack=0.006))
+            mix_into(tone, partial(n - at, sr, f * r, g, tau, attack=0.012))
         mix_into(out, tone, at, 0.45)
-    mix_into(out, sparkles(sr, rng, n, 18, 2500.0, 4500.0, density=lambda t: t / 1.3, amp=0.15))
+    mix_into(out, sparkles(sr, rng, n, 18, 2500.0, 4000.0, density=lambda t: t / 1.3, amp=0.15, attack=0.012))
     return out[:n]
 
 
-def convert(sr, rng):  # a person won over: a two-note chime
+def convert(sr, rng):  # a person won over: a soft two-note chime
+    """Plays up to a score of times a minute, so it stays gentle: a rounded attack
+    (no click of a strike), and only the hum, the fundamental, the octave and a faint
+    twelfth, no inharmonic bell partials to grate when it repeats."""
     dur = 1.1
     n = int(dur * sr)
     out = [0.0] * n
-    for at, f, g in ((0.0, 880.0, 0.8), (0.12, 1318.5, 1.0)):
+    for at, f, g in ((0.0, 659.26, 0.8), (0.12, 987.77, 1.0)):
         start = int(at * sr)
-        # Bell partials: hum, fundamental, minor third, fifth, octave and the
-        # upper inharmonic ones, the higher the shorter.
-        for r, a, tau in ((0.5, 0.25, 0.6), (1.0, 1.0, 0.45), (1.19, 0.3, 0.3), (1.5, 0.25, 0.25),
-                          (2.0, 0.35, 0.2), (2.76, 0.15, 0.09)):
-            mix_into(out, partial(n - start, sr, f * r, a * g, tau, attack=0.002), start)
+        for r, a, tau in ((0.5, 0.2, 0.5), (1.0, 1.0, 0.42), (2.0, 0.22, 0.16), (3.0, 0.06, 0.08)):
+            mix_into(out, partial(n - start, sr, f * r, a * g, tau, attack=0.018), start)
     return out[:n]
 
 
@@ -459,16 +478,33 @@ def swirl(sr, rng):  # the swirl of light: wind spinning faster and rising
 
 
 def sitespell(sr, rng):  # the Armageddon spell: a deep drone under climbing glitter
+    """The line-up restarts this sound every 0.33 s, so its opening holds one steady
+    level from the first milliseconds on, and every tone of the opening repeats a whole
+    number of times in 0.33 s and no glitter pings there: replayed back to back it
+    sounds like one held chord, not a pulse.
+    After the opening the spell swells and climbs as before."""
     dur = 2.6
     n = int(dur * sr)
-    drone = bandlimited_saw(n, sr, lambda t: 73.4 * (1 + 0.06 * t / dur), tilt=1.4, top=1600.0)
-    drone2 = bandlimited_saw(n, sr, lambda t: 110.0 * 1.003 * (1 + 0.06 * t / dur), tilt=1.4, top=1600.0)
+    period = 0.33
+    hold = period + 0.05
+    lock = lambda f: round(f * period) / period  # noqa: E731  a whole number of cycles per period
+    rise = lambda t: 1.0 if t < hold else 1.0 + 0.06 * (t - hold) / (dur - hold)  # noqa: E731
+    d1, d2 = lock(73.4), lock(110.0)
+    drone = bandlimited_saw(n, sr, lambda t: d1 * rise(t), tilt=1.4, top=1600.0)
+    drone2 = bandlimited_saw(n, sr, lambda t: d2 * rise(t), tilt=1.4, top=1600.0)
     low = filt([a + 0.7 * b for a, b in zip(drone, drone2)], "lowpass",
-               curve([(0, 300.0), (1.6, 1200.0), (2.6, 500.0)]), 1.5, sr)
-    low = apply_env(low, env_points(n, sr, [(0, 0), (0.6, 0.8), (1.8, 1.0), (2.6, 0)]))
-    glow = shimmer_chord(sr, rng, dur, curve([(0, 440.0), (2.0, 880.0), (2.6, 880.0)]),
-                         [1.0, 1.25, 1.5, 2.0], [(0, 0), (0.7, 0.2), (1.9, 0.9), (2.6, 0)], trem=(7.0, 14.0))
-    glitter = sparkles(sr, rng, n, 45, 2000.0, 4500.0, density=lambda t: min(1.0, t / 2.0), amp=0.2)
+               curve([(0, 900.0), (hold, 900.0), (1.6, 1200.0), (2.6, 500.0)]), 1.0, sr)
+    low = apply_env(low, env_points(n, sr, [(0, 0.75), (hold, 0.75), (1.8, 1.0), (2.6, 0)]))
+    # The glowing chord: steady through the opening, then climbing an octave.
+    g0 = lock(440.0)
+    glow = [0.0] * n
+    for k, r in enumerate((1.0, 1.25, 1.5, 2.0)):
+        f0 = lock(g0 * r)
+        tone = sine_sweep(n, sr, lambda t, f0=f0: f0 if t < hold else f0 * curve([(hold, 1.0), (2.0, 2.0)])(t))
+        mix_into(glow, tone, 0, 1.0 / (1.0 + 0.5 * k))
+    glow = apply_env(glow, env_points(n, sr, [(0, 0.35), (hold, 0.35), (1.9, 0.9), (2.6, 0)]))
+    glitter = sparkles(sr, rng, n, 45, 2000.0, 4500.0, density=lambda t: 0.0 if t < hold else min(1.0, t / 2.0),
+                       amp=0.2)
     return [0.6 * a + 0.35 * b + c for a, b, c in zip(low, glow, glitter)]
 
 

@@ -23,4 +23,5 @@ done
 sox "$@" "$out/all_sounds.wav"
 sox "$out/all_sounds.wav" -n spectrogram -x 3000 -y 400 -z 80 -t "Vandrel sounds" -o "$out/all_sounds_spectrogram.png"
 python3 "$here/waveform_png.py" "$out/all_sounds_waveforms.png" $(for n in $names; do echo "$sounds/WAV_$n.wav"; done)
+python3 "$here/band_loudness.py" "$sounds"
 echo "wrote $out/all_sounds.wav and its PNGs"

@@ -25,12 +25,15 @@ def _fig(build, sector, pose, ground):
 # ---- villagers --------------------------------------------------------------------
 
 def walk_pose(step):
-    """Four steps: right foot forward, passing, left foot forward, passing."""
+    """Four steps: right foot forward, passing, left foot forward, passing. The back
+    foot's heel comes up and the passing leg is lifted high, so the feet change height
+    from step to step: seen from the front or the back, where the swing of the legs
+    hardly shows, the walk still reads as stepping."""
     return [
-        Pose(thigh=(26, -22), knee=(6, 14), arm=((-24, 8, 10), (24, 8, 22))),
-        Pose(thigh=(6, -6), knee=(2, 40), bob=0.5, arm=((-6, 8, 10), (6, 8, 12))),
-        Pose(thigh=(-22, 26), knee=(14, 6), arm=((24, 8, 22), (-24, 8, 10))),
-        Pose(thigh=(-6, 6), knee=(40, 2), bob=0.5, arm=((6, 8, 12), (-6, 8, 10))),
+        Pose(thigh=(24, -18), knee=(4, 30), arm=((-26, 10, 10), (26, 12, 24))),
+        Pose(thigh=(-4, 44), knee=(2, 92), bob=0.6, arm=((-8, 8, 10), (8, 10, 14))),
+        Pose(thigh=(-18, 24), knee=(30, 4), arm=((26, 12, 24), (-26, 10, 10))),
+        Pose(thigh=(44, -4), knee=(92, 2), bob=0.6, arm=((8, 10, 14), (-8, 8, 10))),
     ][step]
 
 
@@ -103,7 +106,7 @@ def spirit(tribe):
         for x in range(img.width):
             c = img.rows[y][x]
             if c == K.GHOST.outline and (x + y) % 2 == 0:
-                img.rows[y][x] = K.C(3, 4, 5)
+                img.rows[y][x] = K.GHOST_EDGE
     return img, ax, ay
 
 
@@ -118,9 +121,12 @@ def shaman(tribe, what, sector=0, step=0):
         else:  # resting: head bowed, free hand raised to the chin
             p = Pose(arm=(staff_arm, (40, 10, 110)), head=14)
     elif what == "walk":
-        sw = [12, 0, -12, 0][step]
-        p = Pose(thigh=(sw * 2.2, -sw * 2.2), knee=(8, 8), bob=[0, 0.5, 0, 0.5][step],
-                 arm=((26 + sw * 0.5, 4, 40), (-sw * 1.5, 8, 14)), staff=sw * 0.4)
+        # The villagers' walk, a little shorter in the stride, the staff swinging with it.
+        p = walk_pose(step)
+        sw = [10, 0, -10, 0][step]
+        p.thigh = tuple(0.85 * t for t in p.thigh)
+        p.arm = ((26 + sw * 0.5, 4, 40), p.arm[1])
+        p.staff = sw * 0.4
     elif what == "cast":
         p = cast_pose(step)
     else:

@@ -130,6 +130,7 @@ def render_figure(build, heading, pose, ground, size=64, zoom=1.0):
 
     # Legs.
     leg_top = {}
+    knees = {}
     for side, sig in ((0, 1), (1, -1)):
         th = math.radians(pose.thigh[side])
         kn = math.radians(pose.thigh[side] - pose.knee[side])
@@ -138,11 +139,8 @@ def render_figure(build, heading, pose, ground, size=64, zoom=1.0):
         ankle = _add(knee, (0, 5.0 * math.sin(kn), -5.0 * math.cos(kn)))
         toe = _add(ankle, (0, 1.6 * math.cos(kn), 1.6 * math.sin(kn) - 0.2))
         leg_top[side] = hip
+        knees[side] = (knee, th)
         if ghost:
-            continue
-        if shaman:
-            # Only the feet show under the robe.
-            cv.capsule(body(ankle), body(toe), 1.0, 0.95, K.SHOES, 3)
             continue
         cv.capsule(body(hip), body(knee), 1.2, 1.05, build.trousers, 2 + side)
         cv.capsule(body(knee), body(ankle), 1.05, 0.95, build.trousers, 2 + side)
@@ -150,15 +148,23 @@ def render_figure(build, heading, pose, ground, size=64, zoom=1.0):
 
     # Torso: two side-by-side rounded columns, wide seen from the front, narrow from the side.
     if shaman:
-        # The robe, with a hem of the tribe's light colour.
+        # Built like a villager's tunic, grown into a robe to below the knees whose two
+        # halves follow the thighs, so the Shaman's legs step under it; a hem and a sash
+        # in the tribe's light colour.
+        cloth = Material(build.tunic.outline, *build.tunic.shades, thresholds=(0.18, 0.9))
+
         def robe(n, t, light):
-            return (build.accent if t > 0.9 else build.tunic), light
+            return (build.accent if t > 0.84 else cloth), light
         for sig in (1, -1):
-            cv.capsule(upper((sig * 1.0, 0, 6.0)), body((sig * 1.9, -0.2, -10.2)), 2.3, 3.4, build.tunic, 1, shader=robe)
-        cv.capsule(body((0, 0.3, -3)), body((0, 0.0, -10.0)), 2.0, 3.6, build.tunic, 1, shader=robe)
-        # Sash.
-        cv.capsule(upper((-1.2, 0.1, 1.2)), upper((1.2, 0.1, 1.2)), 2.45, 2.45, build.accent, 1,
-                   shader=lambda n, t, l: (build.accent, l) if abs(n[1]) < 0.3 else (None, l))
+            cv.capsule(upper((sig * 1.1, 0, 1.0)), upper((sig * 1.2, 0, 6.0)), 2.2, 2.2, cloth, 1)
+        for side, sig in ((0, 1), (1, -1)):
+            knee, th = knees[side]
+            hem = _add(knee, (sig * 0.45, 0.6 * math.sin(th), -0.6 * math.cos(th)))
+            cv.capsule(upper((sig * 1.1, 0, 1.0)), body(hem), 2.2, 2.15, cloth, 1, shader=robe)
+        mid_knee = tuple(0.5 * (a + b) for a, b in zip(knees[0][0], knees[1][0]))
+        cv.capsule(body((0, 0, 0)), body(_add(mid_knee, (0, 0, -0.4))), 2.2, 2.0, cloth, 1, shader=robe)
+        cv.capsule(upper((-1.4, 0.0, 1.0)), upper((1.4, 0.0, 1.0)), 2.35, 2.35, build.accent, 1,
+                   shader=lambda n, t, l: (build.accent, l) if abs(n[1]) < 0.45 else (None, l))
     elif ghost:
         for sig in (1, -1):
             cv.capsule(upper((sig * 1.1, 0, 6.0)), body((sig * 0.6, -1.0, -7.0)), 2.2, 1.4, K.GHOST, 1)
@@ -238,7 +244,7 @@ def render_figure(build, heading, pose, ground, size=64, zoom=1.0):
             eye = _add(hc, _scale(_add(_add(_scale(h_rt, sig * 0.36), _scale(h_fw, 0.86)), _scale(h_up, -0.05)), head_r))
             nx = _dot(_add(_scale(h_rt, sig * 0.36), _scale(h_fw, 0.86)), (0, math.cos(K_T), math.sin(K_T)))
             if nx > 0.12:
-                cv.dot(eye, K.C(2, 3, 4))
+                cv.dot(eye, K.GHOST_EYE)
 
     # Head band in the tribe's colour for tribe members.
     if False:
@@ -265,7 +271,7 @@ def _thrower_extras(cv, build, hands, pose, fwd):
     hand, elbow, d2 = hands[0]
     pot = _add(hand, (0, 0, -1.3))
     cv.sphere(pot, 1.75, K.CLAY, 8)
-    cv.capsule(_add(pot, (0, 0, 1.2)), _add(pot, (0, 0, 1.2)), 1.2, 1.2, K.Material(K.BLACK, K.C(1, 1, 0), K.C(2, 1, 0), K.C(2, 1, 0)), 8)
+    cv.capsule(_add(pot, (0, 0, 1.2)), _add(pot, (0, 0, 1.2)), 1.2, 1.2, K.POT_MOUTH, 8)
     cv.sphere(hand, 1.0, K.SKIN, 9)
     if pose.pot:
         big = pose.pot == 2
@@ -276,18 +282,37 @@ def _thrower_extras(cv, build, hands, pose, fwd):
             cv.sphere(_add(top, (fwd[0] * 1.5, fwd[1] * 1.5, 0.5)), 1.3, flame_mat, 9)
 
 
+def _unit(v):
+    n = math.sqrt(_dot(v, v)) or 1.0
+    return _scale(v, 1 / n)
+
+
+def vec_between(a, b):
+    return (b[0] - a[0], b[1] - a[1], b[2] - a[2])
+
+
 def _shaman_extras(cv, build, head_f, hands, pose, fwd):
     glow = pose.glow
-    # Feather crest: a fan over the head in the figure's right/up plane.
-    tip = K.FEATHER_TIP
-    for k, ang in enumerate((-62, -31, 0, 31, 62)):
+    # Headdress: a band in the tribe's light colour and three tall feathers standing
+    # apart over it, the middle one white, the outer ones the tribe's colour with white
+    # tips; swept back a little, so the crest shows from the side too.
+    def band(n, t, light):
+        w = screen_to_world(n)
+        up = _dot(w, h_up)
+        return (build.accent, light) if 0.3 < up < 0.56 else (None, light)
+    hc = head_f((0, 0, 0))
+    h_up = _unit(vec_between(head_f((0, 0, 0)), head_f((0, 0, 1))))
+    cv.capsule(hc, hc, 3.25 * build.scale + 0.3, 3.25 * build.scale + 0.3, build.accent, 7, shader=band)
+    for k, ang in enumerate((-34, 0, 34)):
         a = math.radians(ang)
-        back = abs(math.sin(a))  # the outer feathers sweep back, so the crest shows from the side too
-        base = head_f((math.sin(a) * 2.2, -0.6 - back * 0.6, 2.0 + math.cos(a) * 0.6))
-        top = head_f((math.sin(a) * 4.4, -1.2 - back * 1.8, 2.3 + math.cos(a) * 4.0))
-        mid = head_f((math.sin(a) * 3.6, -1.0 - back * 1.6, 2.3 + math.cos(a) * 3.3))
-        cv.capsule(base, mid, 0.85, 0.75, build.accent, 7)
-        cv.capsule(mid, top, 0.75, 0.55, tip, 7)
+        base = head_f((math.sin(a) * 2.3, -0.8, 2.2 + math.cos(a) * 0.8))
+        top = head_f((math.sin(a) * 4.6, -2.0, 2.7 + math.cos(a) * 3.8))
+        mid = tuple(b + (t - b) * 0.55 for b, t in zip(base, top))
+        if k == 1:
+            cv.capsule(base, top, 0.8, 0.6, K.FEATHER_TIP, 10 + k)
+        else:
+            cv.capsule(base, mid, 0.8, 0.72, build.accent, 10 + k)
+            cv.capsule(mid, top, 0.72, 0.5, K.FEATHER_TIP, 10 + k)
     # Staff in the right hand, upright, with a jewel on top.
     hand, elbow, d2 = hands[0]
     a = math.radians(pose.staff)

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import layout  # noqa: E402
 import pictures  # noqa: E402
+from frame_widths import FRAME_WIDTHS  # noqa: E402
 from pixels import Image, write_bmp  # noqa: E402
 from render3d import crop, extent  # noqa: E402
 
@@ -94,40 +95,17 @@ def natural_width(img, ax, ay):
 
 
 def build_table(pictures_by_frame):
-    """Frame widths from the pictures, widened where a row must land exactly."""
-    descs = {f: layout.describe(f) for f in range(1179)}
-    natural = {}
-    for f, d in descs.items():
-        c = layout.width_class(d)
-        natural[c] = max(natural.get(c, 0), natural_width(*pictures_by_frame[f]))
-    fixed = dict(layout.CLASS_WIDTH)
-    for f, (w, h, x, y) in layout.FIXED_ROWS.items():
-        if f != 1179:
-            fixed[layout.width_class(descs[f])] = w
-    chosen = {}
-    for c, w in natural.items():
-        if c in fixed:
-            if w > fixed[c]:
-                raise RuntimeError("pose %s is %d wide, must be %d" % (c, w, fixed[c]))
-            chosen[c] = fixed[c]
-        else:
-            chosen[c] = max(w, layout.MIN_WIDTH.get(c[0], 0))
-    widths = {f: chosen[layout.width_class(d)] for f, d in descs.items()}
-    table, used = layout.pack(widths)
-    for target, column in layout.ALIGN.items():
-        short = column - table[target][2]
-        row = [f for f in range(target) if table[f][3] == table[target][3]]
-        if short < 0 or (short > 0 and not row):
-            raise RuntimeError("frame %d lands at column %d, cannot move it to %d" % (target, table[target][2], column))
-        k = 0
-        while short > 0:
-            f = row[-1 - (k % len(row))]
-            step = 2 if short >= 2 else 1
-            widths[f] += step
-            short -= step
-            k += 1
-        table, used = layout.pack(widths)
-    return table, used
+    """The frame table: the frozen widths packed into the sheet's rows. Stops when a
+    picture is wider than its frame, since the layout must not move."""
+    widths = dict(enumerate(FRAME_WIDTHS))
+    too_wide = []
+    for f in range(1179):
+        need = natural_width(*pictures_by_frame[f])
+        if need > widths[f]:
+            too_wide.append("frame %d %s is %d wide, its frame %d" % (f, layout.describe(f), need, widths[f]))
+    if too_wide:
+        raise RuntimeError("pictures do not fit their frames:\n  " + "\n  ".join(too_wide))
+    return layout.pack(widths)
 
 
 def check_table(table):

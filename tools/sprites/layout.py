@@ -137,11 +137,6 @@ FIXED_ROWS = {
 }
 
 
-def width_class(desc):
-    """Frames showing the same pose for different tribes share their width."""
-    return (desc[0],) + tuple(desc[2:])
-
-
 def pack(widths, pads=None):
     """Places frames 0-1178 row by row; returns {frame: (w, h, x, y)} and the rows used per block."""
     table = {}
@@ -164,22 +159,3 @@ def pack(widths, pads=None):
         y += sum(h + 1 for h in heights[:row + 1])
     table[1179] = FIXED_ROWS[1179]
     return table, used
-
-
-# Narrowest frame per kind of picture (wider ones keep their own width); the villager
-# sizes keep the rows of the sheet where the saver expects them.
-MIN_WIDTH = {
-    "vwalk": 17, "vstand": 11, "vgesture": 15, "vknock": 15, "vpunch": 15, "vdie": 19, "spirit": 17,
-    "fwalk": 15, "fstand": 15, "fthrow": 23, "vwave": 21, "vcheer": 21,
-    "spause": 15, "swalk": 17, "scast": 19,
-}
-CLASS_WIDTH = {
-    ("vwalk", 0, 1): 19,
-    ("vstand", 0): 15, ("vstand", 1): 13, ("vstand", 2): 11, ("vstand", 3): 13, ("vstand", 4): 13,
-    ("vstand", 5): 13, ("vstand", 6): 13, ("vstand", 7): 14,
-    ("burst", 0): 26, ("burst", 1): 28, ("burst", 2): 30, ("burst", 3): 32, ("burst", 4): 32, ("burst", 5): 32,
-}
-
-# Frames that must start at a given column of their row: the frames before them in the
-# row are widened a little to push them there.
-ALIGN = {40: 105, 345: 420}

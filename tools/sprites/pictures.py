@@ -89,63 +89,85 @@ def plinth():
 
 # ---- lettering --------------------------------------------------------------------
 
-_GLYPHS = {
-    "V": ["1...1", "1...1", "1...1", "1...1", ".1.1.", ".1.1.", "..1.."],
-    "a": [".....", ".....", ".111.", "....1", ".1111", "1...1", ".1111"],
-    "n": [".....", ".....", "1111.", "1...1", "1...1", "1...1", "1...1"],
-    "d": ["....1", "....1", ".1111", "1...1", "1...1", "1...1", ".1111"],
-    "r": [".....", ".....", "1.11.", "11..1", "1....", "1....", "1...."],
-    "e": [".....", ".....", ".111.", "1...1", "11111", "1....", ".1111"],
-    "l": ["11.", ".1.", ".1.", ".1.", ".1.", ".1.", ".11"],
+def _ellipse(cx, cy, rx, ry, a0=0.0, a1=360.0, steps=28):
+    """Points round an ellipse from angle a0 to a1 (degrees, counter-clockwise on screen)."""
+    out = []
+    for k in range(steps + 1):
+        a = math.radians(a0 + (a1 - a0) * k / steps)
+        out.append((cx + rx * math.cos(a), cy - ry * math.sin(a)))
+    return out
+
+
+# Letters as pen strokes in units: the cap and ascender line at 0, the x-height at 2.5,
+# the baseline at 7. (width, [stroke, ...]); a stroke is a list of points.
+_BOWL = _ellipse(2.0, 4.75, 2.0, 2.25)
+_LETTERS = {
+    "V": (6.0, [[(0.0, 0.0), (3.0, 7.0), (6.0, 0.0)]]),
+    "a": (4.0, [_BOWL, [(4.0, 2.5), (4.0, 7.0)]]),
+    "n": (4.0, [[(0.0, 2.5), (0.0, 7.0)], [(0.0, 4.2), (0.7, 3.0), (2.0, 2.5), (3.3, 3.0), (4.0, 4.2), (4.0, 7.0)]]),
+    "d": (4.0, [_BOWL, [(4.0, 0.0), (4.0, 7.0)]]),
+    "r": (3.2, [[(0.0, 2.5), (0.0, 7.0)], [(0.0, 4.4), (0.8, 3.1), (2.0, 2.5), (3.2, 2.7)]]),
+    "e": (4.0, [[(0.1, 4.7), (4.0, 4.7)] + _ellipse(2.0, 4.75, 2.0, 2.25, 0.0, 305.0)]),
+    "l": (1.8, [[(0.4, 0.0), (0.4, 6.0), (0.9, 6.8), (1.8, 7.0)]]),
 }
+_GAP = 1.6  # units between letters
 
 
-def draw_title(img, text, x0, y0, scale):
-    """Gold pixel lettering with a dark outline and a drop shadow."""
+def _stroke_cells(points, unit, radius):
+    """The pixels a round pen of the given radius covers along a polyline."""
     cells = set()
-    x = 0
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        x0, y0, x1, y1 = x0 * unit, y0 * unit, x1 * unit, y1 * unit
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) * 2))
+        for k in range(n + 1):
+            px, py = x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n
+            for y in range(int(py - radius) - 1, int(py + radius) + 2):
+                for x in range(int(px - radius) - 1, int(px + radius) + 2):
+                    if (x + 0.5 - px) ** 2 + (y + 0.5 - py) ** 2 <= radius * radius:
+                        cells.add((x, y))
+    return cells
+
+
+def text_width(text, unit):
+    return int(round((sum(_LETTERS[ch][0] for ch in text) + _GAP * (len(text) - 1)) * unit))
+
+
+def draw_title(img, text, x0, y0, unit, radius=2.7):
+    """Gold lettering drawn with a round pen: a one-pixel dark outline, a drop shadow, a
+    gradient from pale gold at the top to amber at the bottom and a light upper edge.
+    Counters stay open and no dark pixel falls inside a stroke."""
+    cells = set()
+    x = 0.0
     for ch in text:
-        g = _GLYPHS[ch]
-        for gy, row in enumerate(g):
-            for gx, bit in enumerate(row):
-                if bit == "1":
-                    for sy in range(scale):
-                        for sx in range(scale):
-                            cells.add((x + gx * scale + sx, gy * scale + sy))
-        x += (len(g[0]) + 1) * scale
-    height = 7 * scale
-    shadow = {(cx + 3, cy + 3) for cx, cy in cells}
+        width, strokes = _LETTERS[ch]
+        for st in strokes:
+            cells |= {(cx + int(round(x * unit)), cy) for cx, cy in _stroke_cells(st, unit, radius)}
+        x += width + _GAP
+    top = min(cy for _, cy in cells)
+    bottom = max(cy for _, cy in cells)
+    shadow = {(cx + 2, cy + 3) for cx, cy in cells} - cells
     outline = set()
     for cx, cy in cells | shadow:
-        for dx in (-2, -1, 0, 1, 2):
-            for dy in (-2, -1, 0, 1, 2):
-                if abs(dx) + abs(dy) <= 3:
-                    outline.add((cx + dx, cy + dy))
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                outline.add((cx + dx, cy + dy))
+    outline -= cells | shadow
     for cx, cy in outline:
         img.put(x0 + cx, y0 + cy, (0, 0, 0))
     for cx, cy in shadow:
         img.put(x0 + cx, y0 + cy, K.C(2, 1, 0))
     for cx, cy in cells:
-        t = cy / height
-        if t < 0.18:
+        t = (cy - top) / max(1, bottom - top)
+        if (cx, cy - 1) not in cells or t < 0.15:
             c = K.C(5, 5, 4)
-        elif t < 0.45:
+        elif t < 0.4:
             c = K.C(5, 5, 2)
         elif t < 0.7:
             c = K.C(5, 4, 0)
         else:
-            c = K.C(4, 3, 0)
-        # a bevel: left and top edges light, right and bottom edges dark
-        if (cx + 1, cy) not in cells or (cx, cy + 1) not in cells:
-            c = K.C(4, 2, 0) if t > 0.4 else K.C(5, 4, 0)
-        if (cx - 1, cy) not in cells or (cx, cy - 1) not in cells:
-            c = K.C(5, 5, 4)
+            c = K.C(5, 3, 0)
         img.put(x0 + cx, y0 + cy, c)
-    return x
-
-
-def text_width(text, scale):
-    return sum((len(_GLYPHS[ch][0]) + 1) * scale for ch in text) - scale
+    return x0 + text_width(text, unit)
 
 
 # ---- the banner -------------------------------------------------------------------
@@ -180,10 +202,10 @@ def _desktop(w, h):
         img.fill_rect(x0 + 4, y0 + 14, ww - 8, hh - 18, (255, 255, 255))
         for k in range(y0 + 18, y0 + hh - 6, 5):
             img.fill_rect(x0 + 8, k, (ww - 20) * ((k * 37) % 10 + 5) // 15, 2, (150, 150, 150))
-    window(228, 58, 150, 80, (0, 0, 128))
+    window(228, 58, 138, 80, (0, 0, 128))
     window(18, 70, 110, 64, (128, 128, 128))
     for k in range(3):
-        x, y = 372, 10 + k * 22
+        x, y = 378, 10 + k * 22
         img.fill_rect(x, y, 16, 14, (255, 255, 155) if k == 0 else (207, 207, 207))
         img.fill_rect(x + 1, y + 1, 14, 3, (0, 0, 128) if k else (207, 155, 0))
         img.fill_rect(x - 2, y + 16, 20, 3, (255, 255, 255))
@@ -215,14 +237,14 @@ def banner(pics):
     _stamp(img, pics, 27, 244, base, 2)                       # an undyed villager walking left
     _stamp(img, pics, 977 + 32 + 6, 300, base, 2)             # yellow fire thrower, standing
     _stamp(img, pics, 1057 + 23 * 3 + 13, 352, base, 2)       # green fire thrower throwing left
-    _stamp(img, pics, 1176, 384, base - 14, 1)               # a burst of fire
+    _stamp(img, pics, 1176, 380, base - 14, 1)               # a burst of fire
     for k, (x, y) in enumerate(((182, 70), (232, 84), (196, 134), (176, 100), (226, 62), (240, 124))):
         _stamp(img, pics, 825 + (k % 3), x, y, 1)
         _stamp(img, pics, 861 + (k % 2), x + 9, y + 5, 1)
     # The name.
-    scale = 5
-    tw = text_width("Vandrel", scale)
-    draw_title(img, "Vandrel", (w - tw) // 2, 10, scale)
+    unit = 6
+    tw = text_width("Vandrel", unit)
+    draw_title(img, "Vandrel", (w - tw) // 2, 8, unit)
     return img
 
 

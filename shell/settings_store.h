@@ -1,4 +1,4 @@
-// The stand-in for the registry key that holds the settings: the group
+// The settings store: the seven values live in the group
 // [Vandrel Screensaver] of ${XDG_CONFIG_HOME:-$HOME/.config}/vandrel/settings.ini,
 // read and written with GLib's key files. Values are decimal signed 32-bit integers.
 #pragma once

@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "shell/settings_store.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

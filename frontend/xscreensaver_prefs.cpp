@@ -1,0 +1,137 @@
+#include "frontend/xscreensaver_prefs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+std::string Trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Xt's boolean spellings.
+bool ParseBoolean(const std::string& value, bool* out) {
+    const std::string v = Lower(value);
+    if (v == "true" || v == "on" || v == "yes" || v == "1") {
+        *out = true;
+        return true;
+    }
+    if (v == "false" || v == "off" || v == "no" || v == "0") {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    *text = s.str();
+    return true;
+}
+
+bool IsPictureName(const std::filesystem::path& p) {
+    const std::string ext = Lower(p.extension().string());
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".gif" || ext == ".tif" ||
+           ext == ".tiff" || ext == ".webp";
+}
+}  // namespace
+
+ImagePreferencesFound ReadImagePreferences(const std::string& text, const std::string& home, ImagePreferences* prefs) {
+    ImagePreferencesFound found;
+    // Join continued lines first, so a long programs: list cannot be read as names.
+    std::string joined;
+    joined.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        joined += text[i];
+    }
+    std::istringstream lines(joined);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string t = Trim(line);
+        if (t.empty() || t[0] == '!' || t[0] == '#') continue;
+        const size_t colon = t.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = Trim(t.substr(0, colon));
+        const size_t cut = name.find_last_of("*.");
+        if (cut != std::string::npos) name = name.substr(cut + 1);
+        const std::string value = Trim(t.substr(colon + 1));
+        bool b = false;
+        if (name == "grabDesktopImages" && ParseBoolean(value, &b)) {
+            prefs->grabDesktopImages = b;
+            found.grab = true;
+        } else if (name == "chooseRandomImages" && ParseBoolean(value, &b)) {
+            prefs->chooseRandomImages = b;
+            found.random = true;
+        } else if (name == "imageDirectory") {
+            std::string dir = value;
+            if (!dir.empty() && dir[0] == '~' && (dir.size() == 1 || dir[1] == '/')) dir = home + dir.substr(1);
+            prefs->imageDirectory = dir;
+            found.directory = true;
+        }
+    }
+    return found;
+}
+
+ImagePreferences LoadImagePreferences(const std::string& home, const std::vector<std::string>& appDefaults) {
+    ImagePreferences user, fallback;
+    ImagePreferencesFound found;
+    std::string text;
+    if (!home.empty() && ReadFile(home + "/.xscreensaver", &text)) found = ReadImagePreferences(text, home, &user);
+    for (const std::string& path : appDefaults) {
+        if (!ReadFile(path, &text)) continue;
+        ReadImagePreferences(text, home, &fallback);
+        break;
+    }
+    ImagePreferences prefs;
+    prefs.grabDesktopImages = found.grab ? user.grabDesktopImages : fallback.grabDesktopImages;
+    prefs.chooseRandomImages = found.random ? user.chooseRandomImages : fallback.chooseRandomImages;
+    prefs.imageDirectory = found.directory ? user.imageDirectory : fallback.imageDirectory;
+    return prefs;
+}
+
+std::vector<std::string> XScreenSaverAppDefaults() {
+    return {"/etc/X11/app-defaults/XScreenSaver", "/usr/share/X11/app-defaults/XScreenSaver",
+            "/usr/local/share/X11/app-defaults/XScreenSaver"};
+}
+
+StartPictureSource ChooseStartPicture(const ImagePreferences& prefs) {
+    if (prefs.grabDesktopImages) return StartPictureSource::Screenshot;
+    if (prefs.chooseRandomImages && !prefs.imageDirectory.empty()) return StartPictureSource::RandomImage;
+    return StartPictureSource::Black;
+}
+
+std::vector<std::string> PicturesIn(const std::string& folder, size_t limit) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    if (folder.empty()) return found;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end && found.size() < limit; it.increment(ec)) {
+        if (it.depth() > 4) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code fileError;
+        if (it->is_regular_file(fileError) && IsPictureName(it->path())) found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}

@@ -1,0 +1,196 @@
+// What the saver takes from XScreenSaver and how it ends under it: the user's picture
+// preferences, the stop rule, the per-instance seed and the -fps line.
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "frontend/fps_overlay.h"
+#include "frontend/instance_seed.h"
+#include "frontend/saver_stop.h"
+#include "frontend/xscreensaver_prefs.h"
+
+namespace {
+// A home folder of its own, with an app-defaults file beside it.
+struct PrefsHome {
+    std::string dir;
+    PrefsHome() {
+        gchar* d = g_dir_make_tmp("vandrel-xss-XXXXXX", nullptr);
+        dir = d;
+        g_free(d);
+    }
+    ~PrefsHome() {
+        for (const char* name : {".xscreensaver", "app-defaults", "pics/a.png", "pics/deeper/b.JPG", "pics/notes.txt"})
+            g_remove((dir + "/" + name).c_str());
+        g_rmdir((dir + "/pics/deeper").c_str());
+        g_rmdir((dir + "/pics").c_str());
+        g_rmdir(dir.c_str());
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir + "/" + name) << text; }
+};
+
+// Debian's app-defaults, as far as the picture preferences go.
+const char* const kDebianAppDefaults =
+    "! XScreenSaver app-defaults\n"
+    "*grabDesktopImages:\tFalse\n"
+    "*grabVideoFrames:\tFalse\n"
+    "*chooseRandomImages:\tFalse\n"
+    "*imageDirectory:\t\n";
+}  // namespace
+
+TEST(XScreenSaverPrefs, UserFileThenAppDefaults) {
+    const struct {
+        const char* name;
+        const char* userFile; // null: no ~/.xscreensaver
+        bool grab, random;
+        const char* directory; // "~" stands for the home folder
+        StartPictureSource source;
+    } cases[] = {
+        {"no user file", nullptr, false, false, "", StartPictureSource::Black},
+        {"user file without them", "timeout:\t0:10:00\nmode:\tone\nselected:\t3\n", false, false, "",
+         StartPictureSource::Black},
+        {"grabbing on", "grabDesktopImages:\tTrue\n", true, false, "", StartPictureSource::Screenshot},
+        {"grabbing off", "grabDesktopImages:\tFalse\nchooseRandomImages:\tFalse\n", false, false, "",
+         StartPictureSource::Black},
+        {"random images with a folder", "grabDesktopImages: False\nchooseRandomImages: True\nimageDirectory: ~/pics\n",
+         false, true, "~/pics", StartPictureSource::RandomImage},
+        {"random images without a folder", "grabDesktopImages:\tFalse\nchooseRandomImages:\tTrue\nimageDirectory:\t\n",
+         false, true, "", StartPictureSource::Black},
+        {"grabbing wins over random images", "grabDesktopImages:\ton\nchooseRandomImages:\tyes\nimageDirectory:\t/p\n",
+         true, true, "/p", StartPictureSource::Screenshot},
+        // A programs: list continues over many lines; its text is no preference.
+        {"continued lines", "programs:\t\\\n  \"Vandrel\" vandrel --root\t\t\\n\\\n grabDesktopImages: True \\n\\\n"
+                            "  - xlock\t\t\\n\n! grabDesktopImages: True\n# chooseRandomImages: True\n",
+         false, false, "", StartPictureSource::Black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsHome home;
+        home.Write("app-defaults", kDebianAppDefaults);
+        if (c.userFile) home.Write(".xscreensaver", c.userFile);
+        const ImagePreferences p = LoadImagePreferences(home.dir, {home.dir + "/missing", home.dir + "/app-defaults"});
+        EXPECT_EQ(p.grabDesktopImages, c.grab);
+        EXPECT_EQ(p.chooseRandomImages, c.random);
+        std::string directory = c.directory;
+        if (!directory.empty() && directory[0] == '~') directory = home.dir + directory.substr(1);
+        EXPECT_EQ(p.imageDirectory, directory);
+        EXPECT_EQ(ChooseStartPicture(p), c.source);
+    }
+}
+
+TEST(XScreenSaverPrefs, AppDefaultsFillWhatTheUserLeftOutAndNothingMeansNoGrabbing) {
+    PrefsHome home;
+    home.Write("app-defaults", "XScreenSaver.grabDesktopImages: True\n*imageDirectory: /usr/share/backgrounds\n");
+    home.Write(".xscreensaver", "chooseRandomImages: True\n");
+    ImagePreferences p = LoadImagePreferences(home.dir, {home.dir + "/app-defaults"});
+    EXPECT_TRUE(p.grabDesktopImages);
+    EXPECT_TRUE(p.chooseRandomImages);
+    EXPECT_EQ(p.imageDirectory, "/usr/share/backgrounds");
+    // Neither file anywhere: the screen stays private.
+    p = LoadImagePreferences(home.dir + "/nowhere", {home.dir + "/nothing"});
+    EXPECT_FALSE(p.grabDesktopImages);
+    EXPECT_EQ(ChooseStartPicture(p), StartPictureSource::Black);
+}
+
+TEST(XScreenSaverPrefs, PicturesInAFolderAndBelow) {
+    PrefsHome home;
+    g_mkdir_with_parents((home.dir + "/pics/deeper").c_str(), 0700);
+    home.Write("pics/a.png", "x");
+    home.Write("pics/deeper/b.JPG", "x");
+    home.Write("pics/notes.txt", "x");
+    const std::vector<std::string> found = PicturesIn(home.dir + "/pics");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], home.dir + "/pics/a.png");
+    EXPECT_EQ(found[1], home.dir + "/pics/deeper/b.JPG");
+    EXPECT_TRUE(PicturesIn(home.dir + "/no-such-folder").empty());
+    EXPECT_TRUE(PicturesIn("").empty());
+}
+
+TEST(SaverStop, SignalAndLostWindowInEitherOrderStopCleanly) {
+    const int64_t grace = SaverStop::kGraceMilliseconds;
+    {
+        SaverStop stop; // nothing happened
+        EXPECT_EQ(stop.At(100000), SaverStop::Verdict::Run);
+    }
+    {
+        SaverStop stop; // SIGTERM alone
+        stop.StopSignal();
+        EXPECT_EQ(stop.At(0), SaverStop::Verdict::Clean);
+    }
+    {
+        SaverStop stop; // SIGTERM, then the window destroyed
+        stop.StopSignal();
+        stop.WindowLost(10);
+        EXPECT_EQ(stop.At(10 + 5 * grace), SaverStop::Verdict::Clean);
+    }
+    {
+        SaverStop stop; // the window destroyed, the signal just within the moment
+        stop.WindowLost(1000);
+        EXPECT_EQ(stop.At(1000), SaverStop::Verdict::Wait);
+        EXPECT_EQ(stop.At(1000 + grace - 1), SaverStop::Verdict::Wait);
+        stop.StopSignal();
+        EXPECT_EQ(stop.At(1000 + grace - 1), SaverStop::Verdict::Clean);
+    }
+    {
+        SaverStop stop; // the window vanished and nobody stopped the saver
+        stop.WindowLost(1000);
+        stop.WindowLost(1000 + grace - 10); // the X error after the event: the first report counts
+        EXPECT_TRUE(stop.WindowGone());
+        EXPECT_EQ(stop.At(1000 + grace), SaverStop::Verdict::Lost);
+    }
+}
+
+TEST(InstanceSeed, InstancesStartedTogetherDifferAndEachIsRepeatable) {
+    const uint32_t second = 1766000000u;
+    std::set<uint32_t> seeds;
+    for (uint32_t pid = 1000; pid < 1010; ++pid)
+        for (uint64_t window : {0x0ull, 0x1a00003ull, 0x1c00003ull}) seeds.insert(MixInstanceSeed(second, pid, window));
+    EXPECT_EQ(seeds.size(), 30u);
+    EXPECT_EQ(MixInstanceSeed(second, 1234, 0x1a00003), MixInstanceSeed(second, 1234, 0x1a00003));
+    EXPECT_NE(MixInstanceSeed(second, 1234, 0x1a00003), MixInstanceSeed(second + 1, 1234, 0x1a00003));
+    // The high half of a 64-bit id counts too.
+    EXPECT_NE(MixInstanceSeed(second, 1, 0x100000000ull), MixInstanceSeed(second, 1, 0));
+}
+
+TEST(FpsOverlay, CountsFramesPerSecondAndDrawsOnlyIntoItsBox) {
+    FpsOverlay fps;
+    EXPECT_EQ(fps.Text(), "FPS: --  CPU: --");
+    fps.FrameShown(0, 0);
+    for (int i = 1; i <= 33; ++i) fps.FrameShown(i * 30, i); // 33 frames over 990 ms
+    fps.FrameShown(1020, 60);                                // the 34th, after 1.02 s and 60 ms of CPU
+    EXPECT_EQ(fps.Text(), "FPS: 33.3  CPU: 5%");
+
+    Surface screen;
+    screen.Resize(640, 480);
+    screen.Fill(MakeColour(200, 100, 40));
+    const Surface before = screen;
+    Surface box;
+    fps.Compose(screen, &box);
+    const DamageRect r = fps.Box(640, 480);
+    EXPECT_EQ(box.Width(), r.right - r.left);
+    EXPECT_EQ(box.Height(), r.bottom - r.top);
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.bottom, 480);
+    EXPECT_GT(r.top, 480 / 2); // a bottom corner
+    int ink = 0, dimmed = 0;
+    for (int y = 0; y < box.Height(); ++y)
+        for (int x = 0; x < box.Width(); ++x) {
+            ink += box.GetPixel(x, y) == MakeColour(255, 255, 0);
+            dimmed += box.GetPixel(x, y) == MakeColour(50, 25, 10);
+        }
+    EXPECT_GT(ink, 100);
+    EXPECT_GT(dimmed, ink);
+    // The screen surface is left as it was.
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(screen.GetPixel(x, y), before.GetPixel(x, y));
+    // A window too small for the box still gets one inside it.
+    const DamageRect tiny = fps.Box(40, 10);
+    EXPECT_GE(tiny.left, 0);
+    EXPECT_GE(tiny.top, 0);
+    EXPECT_LE(tiny.right, 40);
+    EXPECT_LE(tiny.bottom, 10);
+}
