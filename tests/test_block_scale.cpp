@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/block_scale.h"
+#include "frontend/fps_overlay.h"
 
 namespace {
 constexpr uint32_t kUntouched = 0xDEADBEEFu;
@@ -124,4 +126,24 @@ TEST(BlockScale, PackingOfOtherDepths) {
     EXPECT_EQ(pixels[2 * 5 + 1], 0xABCD);
     for (int y = 2; y < 4; ++y)
         for (int x = 2; x < 5; ++x) EXPECT_EQ(pixels[y * 5 + x], rgb565.Pack(scene.GetPixel(1, 1)));
+}
+
+// The -fps box over a scaled scene is composed in window pixels, from the blocks under it.
+TEST(BlockScale, FpsBoxAtTheWindowsResolution) {
+    Surface scene(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) scene.SetPixel(x, y, MakeColour(x, y * 2, 100));
+    FpsOverlay fps;
+    Surface box;
+    fps.Compose(scene, &box, 3, 601, 301); // a window one pixel wider and taller than the blocks
+    const DamageRect r = fps.Box(601, 301);
+    ASSERT_EQ(box.Width(), r.right - r.left);
+    ASSERT_EQ(box.Height(), r.bottom - r.top);
+    EXPECT_GT(r.top, 301 / 2);
+    // Away from the text (the box's last column is margin), each pixel is its block's colour dimmed.
+    const int x = box.Width() - 1;
+    for (int y = 0; y < box.Height(); ++y) {
+        const uint32_t under = scene.GetPixel(std::min((r.left + x) / 3, 199), std::min((r.top + y) / 3, 99));
+        EXPECT_EQ(box.GetPixel(x, y), (under >> 2) & 0x003F3F3Fu) << y;
+    }
 }
