@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog_display.h"
 #include "frontend/front_ends.h"
 #include "platform/resources.h"
 #include "shell/config_dialog.h"
@@ -496,6 +497,7 @@ int RunConfigDialog(const CommandLine&) {
         std::fprintf(stderr, "vandrel: cannot open the display for the settings dialog\n");
         return 1;
     }
+    TellWhenTheDisplayIsLost();
     InstallCss();
     GtkConfigDialog dialog;
     return dialog.Run();

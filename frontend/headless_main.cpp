@@ -8,25 +8,28 @@
 #include "people/person.h"
 #include "shell/display_scale.h"
 #include "shell/headless.h"
+#include "shell/output_file.h"
 
 int RunHeadless(const CommandLine& cl) {
-    std::FILE* trace = nullptr;
+    // Both outputs are checked before running rather than after a long run, and neither
+    // leaves anything at a new path unless the run succeeds: the trace goes to a
+    // temporary file beside its target (or straight into a device or pipe), the snapshot
+    // is written at the end.
+    std::string reason;
+    OutputFile trace;
     if (!cl.trace.empty()) {
-        trace = std::fopen(cl.trace.c_str(), "w");
-        if (!trace) {
-            std::fprintf(stderr, "vandrel: cannot write trace '%s'\n", cl.trace.c_str());
+        OutputTarget target;
+        if (!FindOutputTarget(cl.trace, false, &target, &reason) || !trace.Open(target, &reason)) {
+            std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
             return 1;
         }
     }
     if (!cl.snapshot.empty()) {
-        // Fail before running rather than after a long run.
-        std::FILE* probe = std::fopen(cl.snapshot.c_str(), "ab");
-        if (!probe) {
-            std::fprintf(stderr, "vandrel: cannot write snapshot '%s'\n", cl.snapshot.c_str());
-            if (trace) std::fclose(trace);
+        OutputTarget target;
+        if (!FindOutputTarget(cl.snapshot, false, &target, &reason)) {
+            std::fprintf(stderr, "vandrel: cannot write snapshot '%s': %s\n", cl.snapshot.c_str(), reason.c_str());
             return 1;
         }
-        std::fclose(probe);
     }
 
     const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
@@ -35,18 +38,25 @@ int RunHeadless(const CommandLine& cl) {
     const int scale = cl.scale > 0 ? cl.scale : 1;
     const int sceneW = LogicalLength(cl.width, scale), sceneH = LogicalLength(cl.height, scale);
     HeadlessHost host(sceneW, sceneH, seed);
+    if (host.screen.Width() != sceneW || host.screen.Height() != sceneH) {
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
+        return 1;
+    }
     if (!cl.backdrop.empty()) {
         std::string error;
         if (!LoadPicture(cl.backdrop, sceneW, sceneH, &host.screen, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            if (trace) std::fclose(trace);
             return 1;
         }
     } else if (scale == 1) {
         DrawTestDesktop(&host.screen);
     } else {
         // The test desktop drawn at the full size and reduced, as a real desktop would be.
-        Surface full(cl.width, cl.height);
+        Surface full;
+        if (!full.TryResize(cl.width, cl.height)) {
+            std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+            return 1;
+        }
         DrawTestDesktop(&full);
         FitPicture(full, sceneW, sceneH, &host.screen, PictureFit::Cover);
     }
@@ -55,11 +65,10 @@ int RunHeadless(const CommandLine& cl) {
     window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
-        std::fprintf(stderr, "vandrel: not enough memory for a %dx%d scene\n", sceneW, sceneH);
-        if (trace) std::fclose(trace);
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
         return 1;
     }
-    if (cl.demoFinale && window->World()) {
+    if (cl.demoFinale) {
         // A finale round in which every newcomer sides with tribe 1: the other tribes are
         // left with their Shamans alone, lose them, and tribe 1 walks the word.
         CWorld& world = *window->World();
@@ -70,18 +79,22 @@ int RunHeadless(const CommandLine& cl) {
     }
     for (long long t = 1; t <= cl.ticks; ++t) {
         host.Step(*window);
-        if (trace && window->World()) WriteTraceLine(trace, t, *window->World());
+        if (trace.Stream() && window->World()) WriteTraceLine(trace.Stream(), t, *window->World());
     }
     int status = 0;
-    if (trace && std::fclose(trace) != 0) {
-        std::fprintf(stderr, "vandrel: cannot write trace '%s'\n", cl.trace.c_str());
+    if (trace.Stream() && !trace.Commit(&reason)) {
+        std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
         status = 1;
     }
     if (!cl.snapshot.empty()) {
         std::string error;
         Surface blocks;
         if (scale > 1) {
-            blocks.Resize(cl.width, cl.height);
+            if (!blocks.TryResize(cl.width, cl.height)) {
+                std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+                window->ScreenSaverProc(WM_DESTROY, 0, 0);
+                return 1;
+            }
             const PixelTarget target{reinterpret_cast<uint8_t*>(blocks.Pixels()), cl.width * 4, cl.width, cl.height,
                                      PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000)};
             CopyScaled(host.screen, {0, 0, sceneW, sceneH}, scale, target);

@@ -2,30 +2,62 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <vector>
 
 #include "frontend/front_ends.h"
+#include "frontend/picture_header.h"
+#include "shell/output_file.h"
+#include "shell/saver_window.h"
 
-bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error) {
+namespace {
+// Decodes the picture at path into 0x00BBGGRR pixels, or null with a one-line message.
+// The size comes from the header first: a picture too large to decode is refused
+// before the decoder allocates for it.
+SDL_Surface* DecodePicture(const std::string& path, std::string* error) {
+    const std::string failure = "vandrel: cannot read picture '" + path + "': ";
+    PictureHeader header;
+    std::string reason;
+    if (!ReadPictureHeader(path, &header, &reason) || !PictureSizeAllowed(header.width, header.height, &reason)) {
+        *error = failure + reason;
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        *error = "vandrel: cannot read picture '" + path + "': " + IMG_GetError();
-        return false;
+        *error = failure + IMG_GetError();
+        return nullptr;
+    }
+    // The decoder's own idea of the size is held to the same limit.
+    if (!PictureSizeAllowed(loaded->w, loaded->h, &reason)) {
+        SDL_FreeSurface(loaded);
+        *error = failure + reason;
+        return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
+    if (!rgba) *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
+    return rgba;
+}
+}  // namespace
+
+bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error) {
+    SDL_Surface* rgba = DecodePicture(path, error);
+    if (!rgba) return false;
+    // Scale to fit, keeping the picture's shape, centred on black.
+    if (!out->TryResize(w, h)) {
+        SDL_FreeSurface(rgba);
+        *error = NotEnoughMemoryMessage(w, h);
         return false;
     }
-    // Scale to fit, keeping the picture's shape, centred on black.
-    out->Resize(w, h);
     const double scale = std::min(static_cast<double>(w) / rgba->w, static_cast<double>(h) / rgba->h);
     const int dw = std::max(1, static_cast<int>(rgba->w * scale)), dh = std::max(1, static_cast<int>(rgba->h * scale));
     const int ox = (w - dw) / 2, oy = (h - dh) / 2;
     SDL_LockSurface(rgba);
+    const size_t pitch = static_cast<size_t>(rgba->pitch);
     for (int y = 0; y < dh; ++y) {
-        const int sy = std::min(rgba->h - 1, static_cast<int>(y / scale));
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch);
+        const size_t sy = static_cast<size_t>(std::min(rgba->h - 1, static_cast<int>(y / scale)));
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + sy * pitch);
         uint32_t* dst = out->Row(oy + y) + ox;
         for (int x = 0; x < dw; ++x) dst[x] = src[std::min(rgba->w - 1, static_cast<int>(x / scale))] & 0x00FFFFFFu;
     }
@@ -35,7 +67,20 @@ bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::strin
 }
 
 bool SavePng(const Surface& surface, const std::string& path, std::string* error) {
-    std::vector<uint32_t> opaque(surface.Pixels(), surface.Pixels() + static_cast<size_t>(surface.Width()) * surface.Height());
+    const std::string failure = "vandrel: cannot write '" + path + "': ";
+    OutputTarget target;
+    std::string reason;
+    if (!FindOutputTarget(path, false, &target, &reason)) {
+        *error = failure + reason;
+        return false;
+    }
+    std::vector<uint32_t> opaque;
+    try {
+        opaque.assign(surface.Pixels(), surface.Pixels() + static_cast<size_t>(surface.Width()) * surface.Height());
+    } catch (const std::bad_alloc&) {
+        *error = failure + "not enough memory";
+        return false;
+    }
     for (uint32_t& p : opaque) p |= 0xFF000000u;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), surface.Width(), surface.Height(), 32,
                                                         surface.Width() * 4, SDL_PIXELFORMAT_ABGR8888);
@@ -43,32 +88,39 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
         *error = std::string("vandrel: cannot make picture: ") + SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(s, path.c_str());
+    // Every byte must reach the file: a short write (a full disk, /dev/full) fails the
+    // save, and a regular file is only put in place once it is whole.
+    OutputFile file;
+    bool ok = file.Open(target, &reason);
+    if (ok) {
+        SDL_RWops* rw = SDL_RWFromFP(file.Stream(), SDL_FALSE);
+        ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+        if (!ok) reason = IMG_GetError();
+        if (rw) SDL_RWclose(rw);
+        ok = ok && file.Commit(&reason);
+    }
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        *error = "vandrel: cannot write '" + path + "': " + IMG_GetError();
+    if (!ok) {
+        file.Abandon();
+        *error = failure + reason;
         return false;
     }
     return true;
 }
 
 bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        *error = "vandrel: cannot read picture '" + path + "': " + IMG_GetError();
+    SDL_Surface* rgba = DecodePicture(path, error);
+    if (!rgba) return false;
+    if (!out->TryResize(rgba->w, rgba->h)) {
+        *error = "vandrel: cannot read picture '" + path + "': not enough memory for it";
+        SDL_FreeSurface(rgba);
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
-        return false;
-    }
-    out->Resize(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
+    const size_t pitch = static_cast<size_t>(rgba->pitch);
     for (int y = 0; y < rgba->h; ++y) {
         const uint32_t* src =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch);
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * pitch);
         uint32_t* dst = out->Row(y);
         for (int x = 0; x < rgba->w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
     }

@@ -55,9 +55,6 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// The window procedure builds no scene when memory runs out; the saver cannot run then.
-const char* const kNoMemory = "vandrel: not enough memory for the scene";
-
 // Without an X connection to wait on, SDL's own wait is used, which a signal does not
 // end: it waits in slices this long so SIGTERM still ends the saver within one tick.
 constexpr int64_t kSliceMilliseconds = 10;
@@ -132,8 +129,8 @@ struct StartPicture {
     Surface desktop;      // the desktop at its own size, fitted to the window at each start
 };
 
-// Fills the screen surface for a start at width x height. False (with a message) only
-// when the --backdrop picture cannot be read.
+// Fills the screen surface for a start at width x height. False (with a message) when
+// the --backdrop picture cannot be read or there is no memory for the screen.
 bool PaintStartPicture(const StartPicture& picture, int width, int height, Surface* screen, std::string* error) {
     if (!picture.backdrop.empty()) {
         if (!LoadPicture(picture.backdrop, width, height, screen, error)) return false;
@@ -141,8 +138,12 @@ bool PaintStartPicture(const StartPicture& picture, int width, int height, Surfa
         // A desktop of another shape than the window fills it, as a desktop would.
         FitPicture(picture.desktop, width, height, screen, PictureFit::Cover);
     } else {
-        screen->Resize(width, height);
+        screen->TryResize(width, height);
         screen->Fill(MakeColour(0, 0, 0));
+    }
+    if (screen->Width() != width || screen->Height() != height) {
+        *error = NotEnoughMemoryMessage(width, height);
+        return false;
     }
     if (screen->damage) screen->damage->MarkEverything();
     return true;
@@ -479,7 +480,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
     s->saver->SetSettingOverrides(s->cl.overrides);
     s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!s->saver->World()) {
-        *error = kNoMemory;
+        *error = NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale));
         return false;
     }
     return true;
@@ -573,7 +574,7 @@ int RunLoop(SaverSession* s) {
             }
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
-                status = Fail(kNoMemory);
+                status = Fail(NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale)));
                 break;
             }
             OpenSoundIfWanted(s);

@@ -80,7 +80,7 @@ bool ConvertImage(Display* d, XImage* image, Surface* out) {
         bm = v->blue_mask;
     }
     if (rm == 0 || gm == 0 || bm == 0) return false; // a palette display: no picture
-    out->Resize(image->width, image->height);
+    if (!out->TryResize(image->width, image->height)) return false; // no memory for the picture
     const bool common = image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF &&
                         image->byte_order == LSBFirst;
     const Channel r = ChannelOf(rm), g = ChannelOf(gm), b = ChannelOf(bm);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
@@ -79,6 +80,21 @@ void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
     stride = usable ? pitch : 0;
     base = usable ? memory : nullptr;
     redHigh = usable && high;
+}
+
+bool Surface::TryResize(int w, int h) {
+    try {
+        Resize(w, h);
+    } catch (const std::exception&) {
+        // Out of memory, or more pixels than a vector can hold. The old pixels go too,
+        // so a failed screen-sized surface holds no memory.
+        width = height = stride = 0;
+        std::vector<uint32_t>().swap(pixels);
+        base = nullptr;
+        redHigh = false;
+        return false;
+    }
+    return true;
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {

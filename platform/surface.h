@@ -66,6 +66,9 @@ public:
 
     // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface.
     void Resize(int width, int height);
+    // The same for a surface made while the scene runs: when memory runs out the surface
+    // is left empty and the result is false, instead of an exception.
+    bool TryResize(int width, int height);
 
     // Draws into pixel memory owned elsewhere (a window's own) instead of its own, until
     // the next Resize or Adopt: width x height pixels, rows pitch pixels apart, the

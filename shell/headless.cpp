@@ -5,7 +5,9 @@
 #include "effects/projectile.h"
 #include "people/person.h"
 
-HeadlessHost::HeadlessHost(int w, int h, uint32_t s) : width(w), height(h), seed(s) { screen.Resize(w, h); }
+HeadlessHost::HeadlessHost(int w, int h, uint32_t s) : width(w), height(h), seed(s) {
+    screen.TryResize(w, h); // left empty when memory runs out: the driver says so
+}
 
 void HeadlessHost::SetTimer(int id, int64_t milliseconds) {
     if (id == kFrameTimerId) {

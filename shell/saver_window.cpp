@@ -7,6 +7,10 @@
 #include "shell/settings.h"
 #include "world/geometry.h"
 
+std::string NotEnoughMemoryMessage(int width, int height) {
+    return "vandrel: not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) + " scene";
+}
+
 SaverWindow::SaverWindow(SaverHost* h) : host(h) {}
 
 SaverWindow::~SaverWindow() {
@@ -69,10 +73,15 @@ void SaverWindow::OnCreate() {
     const bool indexed = host->BitsPerPixel() == 8;
     world->view.indexedColour = indexed ? 1 : 0;
     if (indexed) ApplyIndexedColourOverrides(&settings);
-    backBuffer.Resize(W, H);
-    background.Resize(W, H);
-    savedBackground.Resize(W, H);
-    desktop.Resize(W, H);
+    // The screen-sized surfaces are most of the saver's memory; without any one of them
+    // (or with a screen the host could not make) there is no scene to run.
+    bool surfaces = screen && !(W > 0 && H > 0 && (screen->Width() == 0 || screen->Height() == 0));
+    for (Surface* s : {&backBuffer, &background, &savedBackground, &desktop}) surfaces = surfaces && s->TryResize(W, H);
+    if (!surfaces) {
+        for (Surface* s : {&backBuffer, &background, &savedBackground, &desktop}) *s = Surface(); // memory back
+        world.reset();
+        return;
+    }
     LoadBitmapResource("IDB_ZUROVAZE", &sheet);
     LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);
     LoadBitmapResource("IDB_PLINTH2", &plinth);

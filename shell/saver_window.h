@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/settings.h"
 #include "platform/surface.h"
@@ -58,6 +59,9 @@ public:
     virtual intptr_t DefScreenSaverProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 };
 
+// What the saver says when memory for a width x height scene cannot be had.
+std::string NotEnoughMemoryMessage(int width, int height);
+
 class SaverWindow {
 public:
     explicit SaverWindow(SaverHost* host);
@@ -69,6 +73,7 @@ public:
     // Settings this run takes instead of the stored ones, from the next creation on.
     void SetSettingOverrides(const SettingOverrides& o) { overrides = o; }
 
+    // Null when creation failed for want of memory (the world or a W x H surface).
     CWorld* World() { return world.get(); }
     const Settings& SaverSettings() const { return settings; }
     bool surfacesReady = false; // true from the end of creation on

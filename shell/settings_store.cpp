@@ -3,9 +3,17 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
+
+#include "shell/output_file.h"
 
 namespace {
 const char kGroup[] = "Vandrel Screensaver";
@@ -48,6 +56,61 @@ std::string ParsableLines(const char* text, size_t length) {
     }
     return kept;
 }
+// Settings files are small; reading stops here, so a device that never ends (a
+// --settings /dev/zero) cannot take all memory.
+constexpr size_t kMaxSettingsBytes = 1 << 20;
+
+// Reads the file at path, at most kMaxSettingsBytes of it; whole is false when there was
+// more. A pipe with nobody writing to it reads as empty rather than waiting forever.
+bool ReadSettingsText(const std::string& path, std::string* text, bool* whole) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK); // reads wait for a writer's data
+    text->clear();
+    *whole = true;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        if (text->size() + static_cast<size_t>(n) > kMaxSettingsBytes) {
+            text->append(buffer, kMaxSettingsBytes - text->size());
+            *whole = false;
+            break;
+        }
+        text->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+// The text GKeyFile is given: without a leading UTF-8 byte-order mark (some editors
+// write one), and without any line holding a NUL byte, which would cut a key or a value
+// short; such a line's value is not read at all, rather than read as its first part.
+std::string ReadableText(const std::string& text) {
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (text.find('\0', start) == std::string::npos) return text.substr(start);
+    std::string kept;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.find('\0', start) >= end) kept.append(text, start, end - start).append("\n");
+        start = end + 1;
+    }
+    return kept;
+}
+
+// Says once per run and file that the settings are used but not stored, and why.
+void TellNotStored(const std::string& path, const std::string& reason) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr, "vandrel: the settings are used but not saved to '%s': %s\n", path.c_str(), reason.c_str());
+}
 }  // namespace
 
 void SetSettingsFileOverride(const std::string& path) { gOverride = path; }
@@ -60,7 +123,7 @@ std::string SettingsFilePath() {
     return result;
 }
 
-SettingsKey::SettingsKey() : keyFile(nullptr), open(false), dirty(false) {}
+SettingsKey::SettingsKey() : keyFile(nullptr), open(false), dirty(false), writable(true) {}
 
 SettingsKey::~SettingsKey() {
     if (open) Close();
@@ -68,29 +131,42 @@ SettingsKey::~SettingsKey() {
 
 bool SettingsKey::Open(bool create) {
     path = SettingsFilePath();
-    const bool exists = g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR);
-    if (!exists) {
+    writable = true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        struct stat link;
+        if (lstat(path.c_str(), &link) == 0) {
+            // A link to nothing: no values, and nothing is made where it points.
+            if (!create) return false;
+            keyFile = g_key_file_new();
+            open = true;
+            dirty = false;
+            return true;
+        }
         if (!create) return false;
         gchar* dir = g_path_get_dirname(path.c_str());
         const int made = g_mkdir_with_parents(dir, 0700);
         g_free(dir);
         if (made != 0) return false;
         // Creating the key makes the file, so the saver's first run leaves it behind.
-        GError* error = nullptr;
-        if (!g_file_set_contents(path.c_str(), "", 0, &error)) {
-            g_clear_error(&error);
-            return false;
-        }
+        OutputTarget target;
+        std::string reason;
+        if (!FindOutputTarget(path, true, &target, &reason) || !WriteWholeFile(target, "", 0, &reason)) return false;
+    } else if (S_ISDIR(st.st_mode)) {
+        return false;
     }
-    gchar* text = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &text, &length, nullptr)) return false; // a file we cannot read
+    std::string text;
+    bool whole = true;
+    if (!ReadSettingsText(path, &text, &whole)) return false; // a file we cannot read
+    // Writing back what was cut short would lose the rest of the file.
+    if (!whole) writable = false;
+    const std::string readable = ReadableText(text);
     keyFile = g_key_file_new();
-    if (!g_key_file_load_from_data(keyFile, text, length, G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
+    if (!g_key_file_load_from_data(keyFile, readable.data(), readable.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
         // GKeyFile gives up at the first bad line, which would lose every value after it.
         // Read the file again without the lines that are neither groups, comments nor
         // key=value pairs; if even that fails, it holds no values.
-        const std::string kept = ParsableLines(text, length);
+        const std::string kept = ParsableLines(readable.data(), readable.size());
         g_key_file_free(keyFile);
         keyFile = g_key_file_new();
         if (!g_key_file_load_from_data(keyFile, kept.data(), kept.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
@@ -98,7 +174,6 @@ bool SettingsKey::Open(bool create) {
             keyFile = g_key_file_new();
         }
     }
-    g_free(text);
     open = true;
     dirty = false;
     return true;
@@ -133,10 +208,23 @@ bool SettingsKey::Close() {
     if (!open) return true;
     bool ok = true;
     if (dirty) {
-        // g_key_file_save_to_file writes a temporary file and renames it over the old one.
-        GError* error = nullptr;
-        ok = g_key_file_save_to_file(keyFile, path.c_str(), &error);
-        g_clear_error(&error);
+        // Written whole through a temporary file beside it, through a link to its file,
+        // with its permissions kept; never over a device, a pipe, a link to nothing or a
+        // file the user cannot write. Then the values are used but not stored.
+        OutputTarget target;
+        std::string reason;
+        ok = FindOutputTarget(path, true, &target, &reason);
+        if (ok && !writable) {
+            reason = "it is too large to be read whole";
+            ok = false;
+        }
+        if (ok) {
+            gsize length = 0;
+            gchar* data = g_key_file_to_data(keyFile, &length, nullptr);
+            ok = WriteWholeFile(target, data, length, &reason);
+            g_free(data);
+        }
+        if (!ok) TellNotStored(path, reason);
     }
     g_key_file_free(keyFile);
     keyFile = nullptr;

@@ -27,8 +27,9 @@ public:
     // Sets the value; the file is written when the key is closed.
     void SetValue(const char* name, int32_t value);
 
-    // Writes pending values (atomically: a temporary file, then a rename) and closes.
-    // Returns false when the write failed.
+    // Writes pending values (atomically: a temporary file, then a rename, through a link
+    // to its file, keeping its permissions) and closes. Returns false when the write
+    // failed or was refused (not a regular file, read-only), which is said once per run.
     bool Close();
 
 private:
@@ -36,4 +37,5 @@ private:
     std::string path;          // the settings file
     bool open;                 // Open succeeded and Close has not run
     bool dirty;                // values were set since opening
+    bool writable;             // false when the file was too large to read whole
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "effects/projectile.h"
 #include "scene_fixture.h"
 
@@ -105,6 +107,29 @@ TEST(DirtyRects, RejectionAndRecords) {
     EXPECT_EQ(w.dirtyRects[1].centreX, 1);
     EXPECT_EQ(w.dirtyRects[1].centreY, 6);
     EXPECT_EQ(w.MarkDirty(3, 3, 3, 3), 2);         // empty rectangles are accepted
+}
+
+TEST(DirtyRects, HugeRectanglesAreRejectedOrStoredExactly) {
+    SceneFixture f(640, 480);
+    CWorld& w = *f.world;
+    w.dirtyCount = 0;
+    // Widths and heights beyond 32 bits would overflow the record: rejected.
+    EXPECT_EQ(w.MarkDirty(INT_MIN, INT_MIN, INT_MAX, INT_MAX), -1);
+    EXPECT_EQ(w.MarkDirty(INT_MIN, 0, 10, 10), -1);
+    EXPECT_EQ(w.MarkDirty(0, -1, 10, INT_MAX), -1);
+    EXPECT_EQ(w.dirtyCount, 0);
+    // The widest that fits is kept as it is, centres included.
+    EXPECT_EQ(w.MarkDirty(0, INT_MIN + 1, INT_MAX, 0), 0);
+    EXPECT_EQ(w.dirtyRects[0].width, INT_MAX);
+    EXPECT_EQ(w.dirtyRects[0].height, INT_MAX);
+    EXPECT_EQ(w.dirtyRects[0].centreX, INT_MAX / 2);
+    EXPECT_EQ(w.dirtyRects[0].centreY, (INT_MIN + 1) / 2);
+    EXPECT_EQ(w.MarkDirty(-1, -1, INT_MAX - 1, INT_MAX - 1), 1);
+    EXPECT_EQ(w.dirtyRects[1].width, INT_MAX);
+    // Presenting them copies the whole screen without overflowing the block copy.
+    f.backBuffer.Fill(0x445566);
+    w.PresentDirty();
+    EXPECT_EQ(f.screen.GetPixel(639, 479), 0x445566u);
 }
 
 TEST(DirtyRects, The799Limit) {

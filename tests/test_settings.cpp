@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -129,6 +132,16 @@ TEST(Settings, GarbledFilesKeepWhatCanBeRead) {
          "[Vandrel Screensaver]\nArmageddon time=300\n",
          180, 300},
         {"binary junk", std::string("\x7f\x45LF\x01\xff\xfe\x00\x00junk\n\x01\x02", 16), 150, 120},
+        // A byte-order mark from an editor, a NUL byte before a line's '=', bytes that are
+        // not UTF-8: the readable values are kept.
+        {"byte-order mark", "\xEF\xBB\xBF[Vandrel Screensaver]\nNumber of People=180\nArmageddon time=300\n", 180, 300},
+        {"NUL before '='",
+         std::string("[Vandrel Screensaver]\nNumber of People=180\nDark\0en amount=3\nArmageddon time=300\n", 80), 180,
+         300},
+        {"NUL in a value", std::string("[Vandrel Screensaver]\nNumber of People=12\0 34\nArmageddon time=300\n", 66), 150,
+         300},
+        {"not UTF-8", "[Vandrel Screensaver]\nNumber of People=180\n# caf\xE9\nFootprint am\xF6unt=3\nArmageddon time=300\n",
+         180, 300},
         {"only text", "this is not a settings file\n", 150, 120},
     };
     for (const auto& c : cases) {
@@ -221,4 +234,164 @@ TEST(Settings, Overrides) {
     Settings t;
     ApplyIndexedColourOverrides(&t);
     ExpectRecord(t, 150, 120, 0, 0, 1, 1, 1);
+}
+
+namespace {
+// The settings file as something other than a plain file of the user's.
+struct OddFile {
+    std::string dir, file, real;
+    OddFile() {
+        gchar* d = g_dir_make_tmp("vandrel-odd-XXXXXX", nullptr);
+        dir = d;
+        g_free(d);
+        file = dir + "/settings.ini";
+        real = dir + "/dotfiles-settings.ini";
+        SetSettingsFileOverride(file);
+    }
+    ~OddFile() {
+        SetSettingsFileOverride("");
+        for (const std::string& f : {file, real}) {
+            chmod(f.c_str(), 0600);
+            g_remove(f.c_str());
+        }
+        g_rmdir(dir.c_str());
+    }
+    static std::string Read(const std::string& f) {
+        std::ifstream in(f);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int Entries() const {
+        int n = 0;
+        GDir* d = g_dir_open(dir.c_str(), 0, nullptr);
+        while (g_dir_read_name(d)) ++n;
+        g_dir_close(d);
+        return n;
+    }
+};
+
+const char kStored[] = "[Vandrel Screensaver]\nNumber of People=180\n";
+}  // namespace
+
+TEST(Settings, WriteBackRespectsWhatTheFileIs) {
+    enum Kind { Private, Linked, ReadOnly, Fifo, Dangling };
+    const struct {
+        const char* name;
+        Kind kind;
+        int people;    // loaded Number of People
+        bool written;  // the defaults of the other six were written back
+    } cases[] = {
+        {"0600 file", Private, 180, true},     {"link to a dotfiles checkout", Linked, 180, true},
+        {"read-only file", ReadOnly, 180, false}, {"FIFO nobody writes to", Fifo, 150, false},
+        {"link to nothing", Dangling, 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OddFile t;
+        switch (c.kind) {
+        case Private:
+            std::ofstream(t.file) << kStored;
+            chmod(t.file.c_str(), 0600);
+            break;
+        case Linked:
+            std::ofstream(t.real) << kStored;
+            chmod(t.real.c_str(), 0640);
+            ASSERT_EQ(symlink(t.real.c_str(), t.file.c_str()), 0);
+            break;
+        case ReadOnly:
+            std::ofstream(t.file) << kStored;
+            chmod(t.file.c_str(), 0444);
+            break;
+        case Fifo:
+            ASSERT_EQ(mkfifo(t.file.c_str(), 0600), 0);
+            break;
+        case Dangling:
+            ASSERT_EQ(symlink(t.real.c_str(), t.file.c_str()), 0);
+            break;
+        }
+        const int entries = t.Entries();
+        testing::internal::CaptureStderr();
+        Settings s;
+        LoadSettings(&s);
+        Settings chosen = s;
+        chosen.armageddonTime = 300;
+        SaveSettings(&chosen);  // OK pressed in the dialog
+        Settings again;
+        LoadSettings(&again);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ExpectRecord(s, c.people, 120, 20, 100, 1, 0, 1);
+
+        struct stat st, target;
+        ASSERT_EQ(lstat(t.file.c_str(), &st), 0);
+        EXPECT_EQ(t.Entries(), entries) << "nothing made, nothing left behind";
+        switch (c.kind) {
+        case Private:
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            break;
+        case Linked:
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            ASSERT_EQ(stat(t.real.c_str(), &target), 0);
+            EXPECT_EQ(target.st_mode & 0777, 0640u);
+            break;
+        case ReadOnly:
+            EXPECT_EQ(OddFile::Read(t.file), kStored);
+            EXPECT_EQ(st.st_mode & 0777, 0444u);
+            break;
+        case Fifo:
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            break;
+        case Dangling:
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            EXPECT_FALSE(g_file_test(t.real.c_str(), G_FILE_TEST_EXISTS));
+            break;
+        }
+        if (c.written) {
+            const std::string text = OddFile::Read(t.file);
+            EXPECT_NE(text.find("Number of People=180"), std::string::npos) << text;
+            EXPECT_NE(text.find("Armageddon time=300"), std::string::npos) << text;
+            EXPECT_EQ(again.armageddonTime, 300);
+            EXPECT_EQ(said, "");
+        } else {
+            // Said once, in one line, though three writes were refused.
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find(t.file), std::string::npos) << said;
+        }
+    }
+}
+
+TEST(Settings, APipeGivesItsValuesAndIsNeverReplaced) {
+    // As --settings <(...) hands the saver a pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string text = "[Vandrel Screensaver]\nNumber of People=111\nShow Plinth=0\n";
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fds[1]);
+    const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
+    SetSettingsFileOverride(path);
+    testing::internal::CaptureStderr();
+    Settings s;
+    LoadSettings(&s);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetSettingsFileOverride("");
+    ExpectRecord(s, 111, 120, 20, 100, 1, 0, 0);
+    struct stat st;
+    ASSERT_EQ(fstat(fds[0], &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    close(fds[0]);
+}
+
+TEST(Settings, AFileTooLargeToReadWholeIsNeverCutShort) {
+    OddFile t;
+    const std::string big = std::string(kStored) + "# " + std::string(3 << 20, 'x') + "\nShow Plinth=0\n";
+    std::ofstream(t.file) << big;
+    testing::internal::CaptureStderr();
+    Settings s;
+    LoadSettings(&s);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.numberOfPeople, 180);  // what was read is used
+    EXPECT_EQ(OddFile::Read(t.file), big) << "a write-back would have lost the rest";
+    EXPECT_NE(said.find("too large"), std::string::npos) << said;
 }

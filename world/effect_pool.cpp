@@ -1,3 +1,4 @@
+#include <climits>
 #include <new>
 
 #include "effects/armageddon_effects.h"
@@ -71,15 +72,17 @@ int CWorld::MarkDirty(int x1, int y1, int x2, int y2) {
 int CWorld::MarkDirtyRect(const int rect[4]) {
     const int left = rect[0], top = rect[1], right = rect[2], bottom = rect[3];
     if (right < 0 || left > view.width || bottom < 0 || top > view.height) return -1;
-    // Widths are taken in 64 bits so a wild rectangle is rejected rather than overflowing.
-    if (static_cast<long long>(right) - left < 0 || static_cast<long long>(bottom) - top < 0) return -1;
+    // Widths are taken in 64 bits: a reversed rectangle is rejected, and so is one whose
+    // width or height does not fit the 32-bit record (no real sprite comes near that).
+    const long long width = static_cast<long long>(right) - left, height = static_cast<long long>(bottom) - top;
+    if (width < 0 || height < 0 || width > INT_MAX || height > INT_MAX) return -1;
     DirtyRect& d = dirtyRects[dirtyCount];
     d.x1 = left;
     d.y1 = top;
     d.x2 = right;
     d.y2 = bottom;
-    d.width = right - left;
-    d.height = bottom - top;
+    d.width = static_cast<int>(width);
+    d.height = static_cast<int>(height);
     d.centreX = static_cast<int>((static_cast<long long>(left) + right) / 2);
     d.centreY = static_cast<int>((static_cast<long long>(top) + bottom) / 2);
     if (dirtyCount < kMaxDirty - 1) dirtyCount += 1;

@@ -21,6 +21,33 @@ void ZeroAll(Table&... tables) {
 // Spawn loops stop counting here: the table holds 200 people, so larger targets
 // would only burn random draws, and a stored 2147483647 must not stall start-up.
 constexpr int kMaxSpawnAttempts = 100000;
+
+// The line-up table of tribe index t (0..3) on a W x H screen: a block of 25 rows of 8
+// slots, turned about the screen centre and shifted sideways, reaching from the
+// tribe's edge toward the middle.
+void BuildLineUpTable(SlotTable& table, int W, int H, int t) {
+    const float turn[4] = {-0.75f, 0.75f, 2.3f, -2.3f};
+    const float shift[4] = {H * -0.333333343f, H * 0.333333343f, H * 0.333333343f, H * -0.333333343f};
+    const int hw = W / 2, hh = H / 2, sh = H / 6;
+    float cx = static_cast<float>(hw - 75);
+    float cy = static_cast<float>(sh);
+    for (int i = 0; i < kSlotTableSize; ++i) {
+        table.flag[i] = 0;
+        table.x[i] = cx;
+        table.y[i] = cy;
+        cx = cx + 20;
+        if (cx > hw + 75) {
+            cx = static_cast<float>(hw - 75);
+            cy = cy + 20;
+        }
+        table.x[i] = table.x[i] - hw;
+        table.y[i] = table.y[i] - hh;
+        RotateVector(table.x[i], table.y[i], turn[t]);
+        table.x[i] = table.x[i] + hw;
+        table.y[i] = table.y[i] + hh;
+        table.x[i] = table.x[i] + shift[t];
+    }
+}
 }  // namespace
 
 CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
@@ -56,32 +83,23 @@ void CWorld::InitScene() {
     for (CProjectile*& e : effects) e = nullptr;
     for (const void*& h : soundHandles) h = nullptr;
 
-    // Line-up tables: a block of 25 rows of 8 slots per tribe, turned about the screen
-    // centre and shifted sideways, reaching from the tribe's edge toward the middle.
+    // Line-up tables. A portrait screen takes the tables of the landscape screen it would
+    // be turned a quarter to the left, turned back: the sideways shift of a third of the
+    // height would put every slot off a tall narrow screen, and people off the screen are
+    // never fought, so the battle could not end. Landscape and square screens are as built.
     const int W = view.width, H = view.height;
-    const float turn[4] = {-0.75f, 0.75f, 2.3f, -2.3f};
-    const float shift[4] = {H * -0.333333343f, H * 0.333333343f, H * 0.333333343f, H * -0.333333343f};
-    const int hw = W / 2, hh = H / 2, sh = H / 6;
-    for (int t = 0; t < 4; ++t) {
-        SlotTable& table = lineUp[t];
-        float cx = static_cast<float>(hw - 75);
-        float cy = static_cast<float>(sh);
-        for (int i = 0; i < kSlotTableSize; ++i) {
-            table.flag[i] = 0;
-            table.x[i] = cx;
-            table.y[i] = cy;
-            cx = cx + 20;
-            if (cx > hw + 75) {
-                cx = static_cast<float>(hw - 75);
-                cy = cy + 20;
+    if (H > W) {
+        for (int t = 0; t < 4; ++t) {
+            // The landscape block of the corner that turns into this tribe's corner.
+            BuildLineUpTable(lineUp[t], H, W, (t + 3) % 4);
+            for (int i = 0; i < kSlotTableSize; ++i) {
+                const float lx = lineUp[t].x[i], ly = lineUp[t].y[i];
+                lineUp[t].x[i] = static_cast<float>(W) - ly;
+                lineUp[t].y[i] = lx;
             }
-            table.x[i] = table.x[i] - hw;
-            table.y[i] = table.y[i] - hh;
-            RotateVector(table.x[i], table.y[i], turn[t]);
-            table.x[i] = table.x[i] + hw;
-            table.y[i] = table.y[i] + hh;
-            table.x[i] = table.x[i] + shift[t];
         }
+    } else {
+        for (int t = 0; t < 4; ++t) BuildLineUpTable(lineUp[t], W, H, t);
     }
 
     InitPath();

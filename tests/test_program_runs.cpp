@@ -1,0 +1,118 @@
+// The program run as a user runs it: failures end with a non-zero status and one line
+// on standard error, and a failed run leaves no file at a new output path.
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+struct Folder {
+    std::string path;
+    Folder() {
+        gchar* d = g_dir_make_tmp("vandrel-program-XXXXXX", nullptr);
+        path = d;
+        g_free(d);
+    }
+    ~Folder() {
+        GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
+        if (dir) {
+            while (const gchar* name = g_dir_read_name(dir)) g_remove((path + "/" + name).c_str());
+            g_dir_close(dir);
+        }
+        g_rmdir(path.c_str());
+    }
+    std::string At(const std::string& name) const { return path + "/" + name; }
+    bool Has(const std::string& name) const { return g_file_test(At(name).c_str(), G_FILE_TEST_EXISTS); }
+};
+
+struct Result {
+    int status = -1;   // exit status, or -1 when the program did not exit normally
+    std::string err;   // what it wrote on standard error
+};
+
+// Runs the program through sh (so a test can set limits first) with the given
+// shell-quoted arguments.
+Result RunProgram(const std::string& limits, const std::string& args, const Folder& dir) {
+    const std::string settings = dir.At("settings.ini");
+    if (!g_file_test(settings.c_str(), G_FILE_TEST_EXISTS))
+        std::ofstream(settings) << "[Vandrel Screensaver]\nSound Effects=0\n";
+    const std::string script = limits + " exec '" VANDREL_PROGRAM "' --settings '" + settings + "' " + args;
+    gchar* argv[] = {const_cast<gchar*>("/bin/sh"), const_cast<gchar*>("-c"), const_cast<gchar*>(script.c_str()), nullptr};
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint wait = 0;
+    Result r;
+    if (g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &wait, nullptr)) {
+        if (WIFEXITED(wait)) r.status = WEXITSTATUS(wait);
+        r.err = err ? err : "";
+    }
+    g_free(out);
+    g_free(err);
+    return r;
+}
+
+bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+// A 24-bit BMP header claiming 30000 x 30000 pixels, with 12 KB of them.
+void WriteLyingBmp(const std::string& file) {
+    std::string h = "BM";
+    auto le = [&h](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) h += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    le(54 + 12000, 4), le(0, 4), le(54, 4), le(40, 4), le(30000, 4), le(30000, 4), le(1, 2), le(24, 2);
+    le(0, 4), le(0, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+    std::ofstream(file, std::ios::binary) << h << std::string(12000, '\x40');
+}
+}  // namespace
+
+TEST(ProgramRuns, FailedHeadlessRunsSaySoAndLeaveNoFiles) {
+    Folder dir;
+    WriteLyingBmp(dir.At("lying.bmp"));
+    const std::string outputs = " --snapshot '" + dir.At("new.png") + "' --trace '" + dir.At("new.jsonl") + "'";
+
+    // A picture that lies about its size.
+    Result r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + dir.At("lying.bmp") + "'" + outputs, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("30000 x 30000"), std::string::npos) << r.err;
+    EXPECT_FALSE(dir.Has("new.png"));
+    EXPECT_FALSE(dir.Has("new.jsonl"));
+
+    // A disk that fills up (a file size limit of 4 blocks stands in for it).
+    r = RunProgram("trap '' XFSZ; ulimit -f 4;", "--headless --size 640x480 --ticks 3" + outputs, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_FALSE(dir.Has("new.png"));
+
+    // A device that is always full.
+    r = RunProgram("", "--headless --size 320x240 --ticks 3 --snapshot /dev/full", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    struct stat st;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    r = RunProgram("", "--headless --size 320x240 --ticks 3 --trace /dev/full", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+
+    // And a run that works leaves both.
+    r = RunProgram("", "--headless --size 320x240 --ticks 3" + outputs, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(dir.Has("new.png"));
+    EXPECT_TRUE(dir.Has("new.jsonl"));
+}
+
+TEST(ProgramRuns, OutOfMemorySaysSoAndExitsOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    Folder dir;
+    const Result r = RunProgram("ulimit -v 200000;", "--headless --size 7680x4320 --ticks 3", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vandrel: not enough memory for a 7680 x 4320 scene\n");
+#endif
+}
