@@ -49,14 +49,17 @@ struct Bench {
     std::unique_ptr<SaverWindow> window;
     SurfaceDamage damage;
     Scene scene;
+    WindowPresenter* adoptInto; // the window whose memory the screen is, or null for memory of its own
 
-    Bench(int w, int h, Scene s) : scene(s) { Build(w, h); }
+    Bench(int w, int h, Scene s, WindowPresenter* adopt = nullptr) : scene(s), adoptInto(adopt) { Build(w, h); }
 
     CWorld& World() { return *window->World(); }
 
     void Build(int w, int h) {
         window.reset();
         host = std::make_unique<BenchHost>(w, h, 12345);
+        // As the window does at scale 1: the screen is the window's own memory.
+        if (adoptInto) adoptInto->AdoptInto(&host->screen);
         DrawTestDesktop(&host->screen);
         window = std::make_unique<SaverWindow>(host.get());
         window->ScreenSaverProc(WM_CREATE, 0, 0);
@@ -146,7 +149,7 @@ struct BenchWindow {
     BenchWindow(int w, int h) {
         window = SDL_CreateWindow("vandrel bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         std::string error;
-        if (window && !presenter.Attach(window, &error)) {
+        if (window && !presenter.Attach(window, 0, true, w, h, 1, &error)) {
             SDL_DestroyWindow(window);
             window = nullptr;
         }
@@ -161,8 +164,8 @@ using Clock = std::chrono::steady_clock;
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
-    Bench b(w, h, scene);
     BenchWindow out(w, h);
+    Bench b(w, h, scene, out.window ? &out.presenter : nullptr);
     if (!out.window) {
         state.SkipWithError(("no SDL window: " + std::string(SDL_GetError())).c_str());
         return;

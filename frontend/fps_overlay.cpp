@@ -67,15 +67,22 @@ DamageRect FpsOverlay::Box(int width, int height) const {
     return {left, top, left + w, top + h};
 }
 
-void FpsOverlay::Compose(const Surface& screen, Surface* box) const {
-    const DamageRect r = Box(screen.Width(), screen.Height());
+void FpsOverlay::Compose(const Surface& screen, Surface* box, int scale, int windowW, int windowH) const {
+    scale = std::max(1, scale);
+    if (windowW < 0) windowW = screen.Width() * scale;
+    if (windowH < 0) windowH = screen.Height() * scale;
+    const DamageRect r = Box(windowW, windowH);
     const int w = r.right - r.left, h = r.bottom - r.top;
     box->Resize(w, h);
-    // The scene under the box, dimmed to a third so the line reads on any picture.
+    if (box->Width() == 0 || screen.Width() == 0) return;
+    // The scene under the box, dimmed to a quarter so the line reads on any picture.
     for (int y = 0; y < h; ++y) {
-        const uint32_t* src = screen.Row(r.top + y) + r.left;
+        const int sy = std::min((r.top + y) / scale, screen.Height() - 1);
         uint32_t* dst = box->Row(y);
-        for (int x = 0; x < w; ++x) dst[x] = (src[x] >> 2) & 0x003F3F3Fu;
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min((r.left + x) / scale, screen.Width() - 1);
+            dst[x] = (screen.GetPixel(sx, sy) >> 2) & 0x003F3F3Fu;
+        }
     }
     const uint32_t ink = MakeColour(255, 255, 0);
     int penX = kMargin;

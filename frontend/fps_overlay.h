@@ -21,8 +21,10 @@ public:
     // Where the box lies in a window of width x height.
     DamageRect Box(int width, int height) const;
 
-    // Makes box the pixels of screen under Box(), dimmed, with the line over them.
-    void Compose(const Surface& screen, Surface* box) const;
+    // Makes box the pixels under Box() of a windowW x windowH window that shows screen at
+    // scale (each screen pixel as scale x scale, the last ones stretched to the edges),
+    // dimmed, with the line over them in window pixels. windowW < 0: the screen's size.
+    void Compose(const Surface& screen, Surface* box, int scale = 1, int windowW = -1, int windowH = -1) const;
 
 private:
     std::string text = "FPS: --  CPU: --"; // the line until a second has passed

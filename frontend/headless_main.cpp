@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "frontend/block_scale.h"
 #include "frontend/front_ends.h"
 #include "frontend/instance_seed.h"
+#include "frontend/picture_fit.h"
 #include "people/person.h"
+#include "shell/display_scale.h"
 #include "shell/headless.h"
 #include "shell/output_file.h"
 
@@ -30,26 +33,39 @@ int RunHeadless(const CommandLine& cl) {
     }
 
     const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
-    HeadlessHost host(cl.width, cl.height, seed);
-    if (host.screen.Width() != cl.width || host.screen.Height() != cl.height) {
-        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+    // With --scale N the scene runs at the size divided by N and the snapshot shows it
+    // as N x N blocks at the full size; without it the scene is the full size.
+    const int scale = cl.scale > 0 ? cl.scale : 1;
+    const int sceneW = LogicalLength(cl.width, scale), sceneH = LogicalLength(cl.height, scale);
+    HeadlessHost host(sceneW, sceneH, seed);
+    if (host.screen.Width() != sceneW || host.screen.Height() != sceneH) {
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
         return 1;
     }
     if (!cl.backdrop.empty()) {
         std::string error;
-        if (!LoadPicture(cl.backdrop, cl.width, cl.height, &host.screen, &error)) {
+        if (!LoadPicture(cl.backdrop, sceneW, sceneH, &host.screen, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-    } else {
+    } else if (scale == 1) {
         DrawTestDesktop(&host.screen);
+    } else {
+        // The test desktop drawn at the full size and reduced, as a real desktop would be.
+        Surface full;
+        if (!full.TryResize(cl.width, cl.height)) {
+            std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+            return 1;
+        }
+        DrawTestDesktop(&full);
+        FitPicture(full, sceneW, sceneH, &host.screen, PictureFit::Cover);
     }
 
     auto window = std::make_unique<SaverWindow>(&host);
     window->SetSettingOverrides(cl.overrides);
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!window->World()) {
-        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
         return 1;
     }
     if (cl.demoFinale) {
@@ -72,7 +88,18 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (!cl.snapshot.empty()) {
         std::string error;
-        if (!SavePng(host.screen, cl.snapshot, &error)) {
+        Surface blocks;
+        if (scale > 1) {
+            if (!blocks.TryResize(cl.width, cl.height)) {
+                std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+                window->ScreenSaverProc(WM_DESTROY, 0, 0);
+                return 1;
+            }
+            const PixelTarget target{reinterpret_cast<uint8_t*>(blocks.Pixels()), cl.width * 4, cl.width, cl.height,
+                                     PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000)};
+            CopyScaled(host.screen, {0, 0, sceneW, sceneH}, scale, target);
+        }
+        if (!SavePng(scale > 1 ? blocks : host.screen, cl.snapshot, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             status = 1;
         }

@@ -34,6 +34,10 @@ uint32_t SdlSaverHost::RandomSeed() { return haveSeed ? seed : InstanceSeedNow(w
 
 void SdlSaverHost::SetTimer(int id, int64_t milliseconds) { timers.Set(id, Now(), milliseconds); }
 
+void SdlSaverHost::RealizePalette(const unsigned char (*colours)[3]) {
+    if (presenter) presenter->SetPalette(colours);
+}
+
 void SdlSaverHost::SetPointerOrigin(int x, int y) {
     haveOrigin = true;
     pointerX = x;

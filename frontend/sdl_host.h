@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frontend/host_timers.h"
+#include "frontend/window_presenter.h"
 #include "shell/command_line.h"
 #include "shell/saver_window.h"
 
@@ -36,9 +37,9 @@ public:
     void SetTimer(int id, int64_t milliseconds) override;
     void KillTimer(int id) override { timers.Kill(id); }
     void InvalidateAll() override { damage.MarkEverything(); }
-    // The memory surfaces are true colour and SDL converts them for the display, so an
-    // 8-bit display needs no palette of ours.
-    void RealizePalette(const unsigned char (*)[3]) override {}
+    // The memory surfaces are true colour; an 8-bit display shows them through the
+    // scene's palette, which the presenter allocates.
+    void RealizePalette(const unsigned char (*colours)[3]) override;
     void PostQuit() override { quitPosted = true; }
     const Surface* DesktopPicture() override { return desktopPicture; }
     uint32_t RandomSeed() override;
@@ -51,9 +52,10 @@ public:
 
     static int64_t Now();
 
-    Surface screen;          // mirrors the window; damage records what changed on it
+    Surface screen;          // the scene's view of the window (its size / scale); damage records what changed on it
     SurfaceDamage damage;    // attached to screen
     HostTimers timers;       // the window timers
+    WindowPresenter* presenter = nullptr; // shows screen in the window; not owned
     bool closeRequested = false; // input (or a signal) asked the saver to end
     bool quitPosted = false;     // the window procedure posted its quit message
     uint64_t windowId = 0;       // the X window drawn into, mixed into the clock's seed

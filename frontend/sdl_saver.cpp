@@ -2,9 +2,14 @@
 // into someone else's X11 window (XScreenSaver's). Runs the window procedure from an
 // SDL event loop and copies to the window only what changed on the screen surface.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +28,25 @@
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
 #include "frontend/xscreensaver_prefs.h"
+#include "shell/display_scale.h"
 
 namespace {
 volatile std::sig_atomic_t gStopSignal = 0; // SIGTERM or SIGINT arrived
+int gWakePipe[2] = {-1, -1};                // written by the signal handler, watched by the loop's wait
 
-void OnStopSignal(int) { gStopSignal = 1; }
+void OnStopSignal(int) {
+    gStopSignal = 1;
+    if (gWakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &byte, 1);
+        errno = saved;
+    }
+}
 
 void InstallStopSignals() {
+    // Whichever thread the signal lands on, the byte in the pipe wakes the loop's wait.
+    if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) gWakePipe[0] = gWakePipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -38,9 +55,38 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// Longest wait for events. SDL's wait does not end when a signal arrives, so waiting
-// in short slices is what lets SIGTERM end the saver well within one tick.
-constexpr int64_t kMaxWaitMilliseconds = 10;
+// Without an X connection to wait on, SDL's own wait is used, which a signal does not
+// end: it waits in slices this long so SIGTERM still ends the saver within one tick.
+constexpr int64_t kSliceMilliseconds = 10;
+// Longest sleep when no timer runs, so the watched window is still looked at now and then.
+constexpr int64_t kIdleMilliseconds = 250;
+
+// The file descriptor of SDL's X connection; -1 when SDL does not run on X11.
+int SdlX11Fd(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Sleeps until an event may be waiting, a signal arrived or milliseconds passed (-1: the
+// idle limit). With xFd (SDL's X connection) one poll does it, so an idle saver wakes
+// once per tick; else SDL's wait in short slices. True when an SDL event is already
+// in hand in ev.
+bool WaitForWork(int xFd, int64_t milliseconds, SDL_Event* ev) {
+    if (milliseconds < 0 || milliseconds > kIdleMilliseconds) milliseconds = kIdleMilliseconds;
+    if (xFd < 0 || gWakePipe[0] < 0) {
+        return SDL_WaitEventTimeout(ev, static_cast<int>(std::min(milliseconds, kSliceMilliseconds))) != 0;
+    }
+    // Events SDL has already read from the connection would not wake the poll.
+    if (SDL_PollEvent(ev)) return true;
+    pollfd fds[2] = {{xFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+    if (!gStopSignal) poll(fds, 2, static_cast<int>(milliseconds));
+    char drain[16];
+    while (read(gWakePipe[0], drain, sizeof drain) > 0) {
+    }
+    return SDL_PollEvent(ev) != 0;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -117,23 +163,26 @@ struct FpsLine {
     Surface box;        // the composed box, laid over the window by the presenter
 };
 
-// The desktop picture, when the screen was filled with exactly it: the saver window then
-// reads the desktop from it rather than keeping a second copy.
-const Surface* KeptStartPicture(const StartPicture& picture, int width, int height) {
-    const bool same = picture.backdrop.empty() && picture.haveDesktop && picture.desktop.Width() == width &&
-                      picture.desktop.Height() == height;
-    return same ? &picture.desktop : nullptr;
-}
-
-// newFrame: a frame tick ran since the last presentation (what the -fps line counts).
-void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, FpsLine* fps = nullptr, bool newFrame = false) {
+// Shows what changed on the screen surface, and the -fps line at the window's own
+// resolution. When the window lost what it showed, the window procedure repaints it
+// whole first. newFrame: a frame tick ran since the last presentation (what the -fps
+// line counts).
+void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* saver, FpsLine* fps = nullptr,
+                   bool newFrame = false) {
     if (fps) {
         if (newFrame) fps->overlay.FrameShown(SdlSaverHost::Now(), CpuMilliseconds());
-        fps->overlay.Compose(host->screen, &fps->box);
-        const DamageRect r = fps->overlay.Box(host->screen.Width(), host->screen.Height());
+        const int w = presenter->WindowWidth(), h = presenter->WindowHeight();
+        fps->overlay.Compose(host->screen, &fps->box, presenter->Scale(), w, h);
+        const DamageRect r = fps->overlay.Box(w, h);
         presenter->SetOverlay(&fps->box, r.left, r.top);
     }
     PresentPlan plan;
+    PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
+    const bool kept = presenter->Present(host->screen, plan);
+    host->damage.Clear();
+    if (kept || !saver) return;
+    saver->ScreenSaverProc(WM_PAINT, 0, 0);
+    host->damage.MarkEverything();
     PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
     presenter->Present(host->screen, plan);
     host->damage.Clear();
@@ -160,7 +209,7 @@ void ReportPresentation(const WindowPresenter& p, int width, int height) {
                  "frame of %lld bytes; the recorded changes were %lld bytes); %lld whole copies; through the %s\n",
                  p.partialPresents, p.partialBytes / n, static_cast<double>(p.partialRects) / n,
                  100.0 * static_cast<double>(p.partialBytes) / n / std::max(1LL, full), full, p.partialChanged / n,
-                 p.fullPresents, p.UsesWindowSurface() ? "window surface" : "streaming texture");
+                 p.fullPresents, p.PathName());
 }
 
 // Everything a running saver holds, from the X connection to the scene. Its destructor
@@ -178,6 +227,7 @@ struct SaverSession {
     bool sdlStarted = false;               // SDL_Init succeeded
     uint64_t target = 0;                   // the X window drawn into (foreign or ours); 0 without X
     int width = 0, height = 0;             // the window's size
+    int scale = 1;                         // window pixels per scene pixel, each way
     StartPicture picture;                  // where the start picture comes from
     SDL_Window* window = nullptr;          // the saver's window
     std::unique_ptr<SdlSaverHost> host;    // the window system for the procedure
@@ -321,9 +371,71 @@ void ReadStartPicture(SaverSession* s) {
     }
 }
 
+// The scene's scale for the window at its current size (see ChooseScale).
+int WindowScale(SaverSession* s) {
+    ScaleQuestion q;
+    q.requested = s->cl.scale;
+    // XScreenSaver's settings dialog names its preview window; its daemon and xsecurelock
+    // use --root or XSCREENSAVER_WINDOW.
+    q.preview = s->mode == RunMode::Embedded && s->cl.windowId != 0;
+    q.windowWidth = s->width;
+    q.windowHeight = s->height;
+    if (s->haveX) {
+        s->x11.ScreenSize(&q.screenWidth, &q.screenHeight);
+        q.xftDpi = s->x11.XftDpi();
+    } else {
+        SDL_Rect all;
+        AllDisplaysBounds(&all);
+        q.screenWidth = all.w;
+        q.screenHeight = all.h;
+    }
+    q.gdkScale = std::getenv("GDK_SCALE");
+    return ChooseScale(q);
+}
+
+// Prepares a start at the window's current size: chooses the scale, attaches the
+// presenter and paints the start picture at the scene's size. False with a message.
+bool PrepareStart(SaverSession* s, std::string* error) {
+    s->scale = WindowScale(s);
+    if (!s->presenter.Attach(s->window, s->target, s->mode != RunMode::Embedded, s->width, s->height, s->scale,
+                             error))
+        return false;
+    const int sceneW = LogicalLength(s->width, s->scale), sceneH = LogicalLength(s->height, s->scale);
+    // At scale 1 the screen surface is the window's own memory where SDL allows, so each
+    // changed pixel is copied once on its way from the back buffer to the window.
+    Surface& screen = s->host->screen;
+    Surface start;
+    if (!PaintStartPicture(s->picture, sceneW, sceneH, &start, error)) return false;
+    // (Not with the -fps line, which is composed from what the screen shows beneath it.)
+    if (!s->cl.fps && s->presenter.AdoptInto(&screen)) {
+        BitBlt(&screen, 0, 0, sceneW, sceneH, &start, 0, 0, SRCCOPY);
+    } else {
+        screen = std::move(start);
+    }
+    screen.damage = &s->host->damage;
+    s->host->damage.MarkEverything();
+    // Only the scene's size of the desktop is needed from now on (a later size is fitted
+    // from it): a dense screen's full picture is not kept for the whole run.
+    StartPicture& p = s->picture;
+    if (p.haveDesktop && p.desktop.Width() > sceneW && p.desktop.Height() > sceneH) {
+        Surface reduced;
+        FitPicture(p.desktop, sceneW, sceneH, &reduced, PictureFit::Cover);
+        p.desktop = std::move(reduced);
+    }
+    // When the screen was filled with exactly the kept picture, the saver window reads the
+    // desktop from it rather than keeping a second copy.
+    const bool same = p.backdrop.empty() && p.haveDesktop && p.desktop.Width() == sceneW && p.desktop.Height() == sceneH;
+    s->host->desktopPicture = same ? &p.desktop : nullptr;
+    return true;
+}
+
 // Creates (or adopts) the window, watches it on our connection, builds the host, paints
 // the start picture and creates the scene. False with a message.
 bool CreateSaverWindow(SaverSession* s, std::string* error) {
+    // On a palette screen SDL may choose a DirectColor visual whose colours show only
+    // while its table is installed: ask for the screen's own visual instead.
+    if (s->haveX && s->x11.Depth() == 8 && s->mode != RunMode::Embedded)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(s->x11.DefaultVisualId()).c_str());
     if (s->mode == RunMode::Embedded) {
         s->window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(s->target)));
     } else if (s->mode == RunMode::FullScreen) {
@@ -359,6 +471,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
         bits = 8;
     }
     s->host = std::make_unique<SdlSaverHost>(s->mode, s->cl.haveSeed, s->cl.seed, bits);
+    s->host->presenter = &s->presenter;
     s->host->windowId = s->target;
     if (s->mode == RunMode::FullScreen) {
         int px = 0, py = 0;
@@ -366,15 +479,12 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
         s->host->SetPointerOrigin(px, py);
     }
 
-    if (!PaintStartPicture(s->picture, s->width, s->height, &s->host->screen, error) ||
-        !s->presenter.Attach(s->window, error))
-        return false;
-    s->host->desktopPicture = KeptStartPicture(s->picture, s->width, s->height);
+    if (!PrepareStart(s, error)) return false;
     s->saver = std::make_unique<SaverWindow>(s->host.get());
     s->saver->SetSettingOverrides(s->cl.overrides);
     s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!s->saver->World()) {
-        *error = NotEnoughMemoryMessage(s->width, s->height);
+        *error = NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale));
         return false;
     }
     return true;
@@ -396,14 +506,14 @@ int RunLoop(SaverSession* s) {
     SaverWindow* saver = s->saver.get();
     int status = 0;
     std::string error;
+    const int xFd = SdlX11Fd(s->window);
     while (!host.quitPosted) {
-        // With the window gone no timer is served, so only the slice bounds the wait.
-        const int64_t wait = s->stop.WindowGone() ? kMaxWaitMilliseconds : host.timers.WaitTime(SdlSaverHost::Now());
-        const int timeout = static_cast<int>(wait < 0 || wait > kMaxWaitMilliseconds ? kMaxWaitMilliseconds : wait);
+        // With the window gone no timer is served: only a signal or the slice ends the wait.
+        const int64_t wait = s->stop.WindowGone() ? kSliceMilliseconds : host.timers.WaitTime(SdlSaverHost::Now());
         bool repaint = false, resize = false;
         int newWidth = s->width, newHeight = s->height;
         SDL_Event ev;
-        bool have = SDL_WaitEventTimeout(&ev, timeout) != 0;
+        bool have = WaitForWork(xFd, wait, &ev);
         while (have) {
             switch (ev.type) {
             case SDL_QUIT:
@@ -458,16 +568,17 @@ int RunLoop(SaverSession* s) {
             host.quitPosted = false;
             s->width = newWidth;
             s->height = newHeight;
+            // SDL does not follow a foreign window's size by itself: tell it, so its window
+            // surface is remade at the new size and the whole window is drawn.
+            if (s->mode == RunMode::Embedded) SDL_SetWindowSize(s->window, s->width, s->height);
             SDL_PumpEvents(); // lets SDL see the new size before its surface is remade
-            if (!PaintStartPicture(s->picture, s->width, s->height, &host.screen, &error) ||
-                !s->presenter.Attach(s->window, &error)) {
+            if (!PrepareStart(s, &error)) {
                 status = Fail(error);
                 break;
             }
-            host.desktopPicture = KeptStartPicture(s->picture, s->width, s->height);
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
-                status = Fail(NotEnoughMemoryMessage(s->width, s->height));
+                status = Fail(NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale)));
                 break;
             }
             OpenSoundIfWanted(s);
@@ -481,7 +592,7 @@ int RunLoop(SaverSession* s) {
             ticked = ticked || id == kFrameTimerId;
         }
         if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
-        PresentDamage(&host, &s->presenter, s->fps.get(), ticked);
+        PresentDamage(&host, &s->presenter, saver, s->fps.get(), ticked);
         if (s->target != 0 && X11WatchedWindowLost()) s->stop.WindowLost(SdlSaverHost::Now());
     }
     return status;
@@ -504,7 +615,7 @@ int RunSaverWindow(const CommandLine& cl) {
     if (!CreateSaverWindow(&session, &error)) return Fail(error);
     if (cl.fps) session.fps = std::make_unique<FpsLine>();
     session.host->damage.MarkEverything();
-    PresentDamage(session.host.get(), &session.presenter, session.fps.get(), true);
+    PresentDamage(session.host.get(), &session.presenter, session.saver.get(), session.fps.get(), true);
     // Opening the audio output takes a while on some systems: the first frame is on the
     // screen before it starts.
     OpenSoundIfWanted(&session);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -138,6 +139,27 @@ void X11Desktop::ScreenSize(int* width, int* height) const {
 }
 
 int X11Desktop::Depth() const { return display ? DefaultDepth(display, DefaultScreen(display)) : 24; }
+
+uint64_t X11Desktop::DefaultVisualId() const {
+    return display ? XVisualIDFromVisual(DefaultVisual(display, DefaultScreen(display))) : 0;
+}
+
+double X11Desktop::XftDpi() const {
+    const char* resources = display ? XResourceManagerString(display) : nullptr;
+    if (!resources) return 0;
+    // One "name:<tabs or spaces>value" per line, as xrdb stores them.
+    for (const char* line = resources; *line;) {
+        const char* end = std::strchr(line, '\n');
+        if (!end) end = line + std::strlen(line);
+        if (std::strncmp(line, "Xft.dpi:", 8) == 0) {
+            char* stop = nullptr;
+            const double dpi = std::strtod(line + 8, &stop);
+            return stop != line + 8 && dpi > 0 ? dpi : 0;
+        }
+        line = *end ? end + 1 : end;
+    }
+    return 0;
+}
 
 bool X11Desktop::WindowSize(uint64_t window, int* width, int* height, bool* inputOnly) {
     if (!display) return false;

@@ -28,6 +28,10 @@ public:
     void ScreenSize(int* width, int* height) const;
     // Bits per pixel of the default visual's depth (8 on a palette display).
     int Depth() const;
+    // The id of the screen's default visual.
+    uint64_t DefaultVisualId() const;
+    // The X resource Xft.dpi (the desktop's font resolution); 0 when it is not set.
+    double XftDpi() const;
 
     // The size of an existing window; false when there is no such window. inputOnly (if
     // given) says whether it is an InputOnly window, which cannot be drawn into.

@@ -22,13 +22,64 @@ void SurfaceDamage::Add(int left, int top, int right, int bottom) {
 
 Surface::Surface(int w, int h) { Resize(w, h); }
 
+// A copy owns its pixels unless the original shows adopted memory, which stays shared.
+Surface::Surface(const Surface& o)
+    : damage(o.damage), width(o.width), height(o.height), pixels(o.pixels), stride(o.stride), redHigh(o.redHigh) {
+    base = o.base == o.pixels.data() ? pixels.data() : o.base;
+}
+
+Surface::Surface(Surface&& o) noexcept
+    : damage(o.damage), width(o.width), height(o.height), stride(o.stride), redHigh(o.redHigh) {
+    const bool owned = o.base == o.pixels.data();
+    pixels = std::move(o.pixels);
+    base = owned ? pixels.data() : o.base;
+    o.width = o.height = o.stride = 0;
+    o.base = nullptr;
+}
+
+Surface& Surface::operator=(const Surface& o) {
+    if (this != &o) *this = Surface(o);
+    return *this;
+}
+
+Surface& Surface::operator=(Surface&& o) noexcept {
+    if (this == &o) return *this;
+    damage = o.damage;
+    width = o.width;
+    height = o.height;
+    stride = o.stride;
+    redHigh = o.redHigh;
+    const bool owned = o.base == o.pixels.data();
+    pixels = std::move(o.pixels);
+    base = owned ? pixels.data() : o.base;
+    o.width = o.height = o.stride = 0;
+    o.base = nullptr;
+    return *this;
+}
+
 void Surface::Resize(int w, int h) {
-    width = height = 0;
-    std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
-    if (w < 1 || h < 1) return;
-    pixels.assign(static_cast<size_t>(w) * h, 0u);
+    redHigh = false;
+    if (w < 1 || h < 1) {
+        width = height = stride = 0;
+        std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
+        base = nullptr;
+        return;
+    }
     width = w;
     height = h;
+    stride = w;
+    pixels.assign(static_cast<size_t>(w) * h, 0u);
+    base = pixels.data();
+}
+
+void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
+    std::vector<uint32_t>().swap(pixels);
+    const bool usable = memory && w >= 1 && h >= 1 && pitch >= w;
+    width = usable ? w : 0;
+    height = usable ? h : 0;
+    stride = usable ? pitch : 0;
+    base = usable ? memory : nullptr;
+    redHigh = usable && high;
 }
 
 bool Surface::TryResize(int w, int h) {
@@ -37,8 +88,10 @@ bool Surface::TryResize(int w, int h) {
     } catch (const std::exception&) {
         // Out of memory, or more pixels than a vector can hold. The old pixels go too,
         // so a failed screen-sized surface holds no memory.
-        width = height = 0;
+        width = height = stride = 0;
         std::vector<uint32_t>().swap(pixels);
+        base = nullptr;
+        redHigh = false;
         return false;
     }
     return true;
@@ -46,12 +99,14 @@ bool Surface::TryResize(int w, int h) {
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    pixels[static_cast<size_t>(y) * width + x] = colour & 0x00FFFFFFu;
+    colour &= 0x00FFFFFFu;
+    base[static_cast<size_t>(y) * stride + x] = redHigh ? SwapRedBlue(colour) : colour;
     if (damage) damage->AddPoint(x, y);
 }
 
 void Surface::Fill(uint32_t colour) {
-    std::fill(pixels.begin(), pixels.end(), colour);
+    const uint32_t stored = redHigh ? SwapRedBlue(colour) : colour;
+    for (int y = 0; y < height; ++y) std::fill(Row(y), Row(y) + width, stored);
     if (damage) damage->MarkEverything();
 }
 
@@ -102,6 +157,24 @@ void OrRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
 void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict s, int n) {
     for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i];
 }
+
+// Between surfaces of the two channel orders (the window's own and a memory surface):
+// the exchange rides along with the operation, AND and OR being the same either way.
+void SwappingRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t rop) {
+    switch (rop) {
+    case SRCCOPY:
+        for (int i = 0; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+        break;
+    case SRCAND:
+        for (int i = 0; i < n; ++i) d[i] &= SwapRedBlue(s[i]);
+        break;
+    case SRCPAINT:
+        for (int i = 0; i < n; ++i) d[i] |= SwapRedBlue(s[i]);
+        break;
+    default:
+        break;
+    }
+}
 }  // namespace
 
 void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t rop) {
@@ -115,13 +188,18 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
     const int n = c.x1 - c.x0;
     // A copy within one surface may overlap itself: only then is the slow, careful move needed.
     const bool sameSurface = src == dst;
+    const bool swapping = needsSource && src->RedHigh() != dst->RedHigh();
     if (rop == SRCCOPY && !sameSurface) {
         // The common case (erasing, presenting) as one tight loop over the rows.
         uint32_t* d = dst->Row(c.y0) + c.x0;
         const uint32_t* s = src->Row(c.y0 - y + sy) + (c.x0 - x + sx);
         const ptrdiff_t dPitch = dst->Height() > 1 ? dst->Row(1) - dst->Row(0) : 0;
         const ptrdiff_t sPitch = src->Height() > 1 ? src->Row(1) - src->Row(0) : 0;
-        for (int row = c.y0; row < c.y1; ++row, d += dPitch, s += sPitch) CopyRow(d, s, n);
+        if (swapping) {
+            for (int row = c.y0; row < c.y1; ++row, d += dPitch, s += sPitch) SwappingRow(d, s, n, SRCCOPY);
+        } else {
+            for (int row = c.y0; row < c.y1; ++row, d += dPitch, s += sPitch) CopyRow(d, s, n);
+        }
         if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);
         return;
     }
@@ -132,6 +210,10 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
             continue;
         }
         const uint32_t* s = src->Row(row - y + sy) + (c.x0 - x + sx);
+        if (swapping) {
+            SwappingRow(d, s, n, rop);
+            continue;
+        }
         if (sameSurface) {
             if (rop == SRCCOPY) std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
             else if (rop == SRCAND) for (int i = 0; i < n; ++i) d[i] &= s[i];
@@ -157,7 +239,8 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
 
 void MaskedBlit(Surface* dst, int x, int y, int w, int h, const Surface* mask, const Surface* sheet, int sx, int sy) {
     if (!dst || !mask || !sheet || w <= 0 || h <= 0) return;
-    if (mask == dst || sheet == dst || mask->Width() != sheet->Width() || mask->Height() != sheet->Height()) {
+    if (mask == dst || sheet == dst || mask->Width() != sheet->Width() || mask->Height() != sheet->Height() ||
+        dst->RedHigh() || mask->RedHigh() || sheet->RedHigh()) {
         // Pictures of different sizes clip differently: the two passes, one by one.
         BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND);
         BitBlt(dst, x, y, w, h, sheet, sx, sy, SRCPAINT);

@@ -52,10 +52,17 @@ public:
     bool everything;                 // true when the whole surface must be copied
 };
 
+// Red and blue exchanged: 0x00BBGGRR to 0x00RRGGBB and back.
+inline uint32_t SwapRedBlue(uint32_t c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+
 class Surface {
 public:
     Surface() = default;
     Surface(int width, int height);
+    Surface(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(const Surface& other);
+    Surface& operator=(Surface&& other) noexcept;
 
     // Reallocates to width x height, filled with black. Sizes below 1 give an empty surface
     // and give its memory back.
@@ -64,17 +71,27 @@ public:
     // is left empty and the result is false, instead of an exception.
     bool TryResize(int width, int height);
 
+    // Draws into pixel memory owned elsewhere (a window's own) instead of its own, until
+    // the next Resize or Adopt: width x height pixels, rows pitch pixels apart, the
+    // contents kept. redHigh: the memory holds 0x00RRGGBB (a display's order) and every
+    // read and write of this surface converts, so its pixels need no conversion on the
+    // way to the display.
+    void Adopt(uint32_t* memory, int width, int height, int pitch, bool redHigh);
+    bool RedHigh() const { return redHigh; }
+
     int Width() const { return width; }
     int Height() const { return height; }
-    uint32_t* Pixels() { return pixels.data(); }
-    const uint32_t* Pixels() const { return pixels.data(); }
-    uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
-    const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+    // Rows are Width() pixels apart, except on an adopted surface (use Row there).
+    uint32_t* Pixels() { return base; }
+    const uint32_t* Pixels() const { return base; }
+    uint32_t* Row(int y) { return base + static_cast<size_t>(y) * stride; }
+    const uint32_t* Row(int y) const { return base + static_cast<size_t>(y) * stride; }
 
     // 0xFFFFFFFF outside the surface, which callers read as 255 in each channel.
     uint32_t GetPixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(y) * width + x];
+        const uint32_t c = base[static_cast<size_t>(y) * stride + x];
+        return redHigh ? SwapRedBlue(c) : c;
     }
     // Writes nothing outside the surface.
     void SetPixel(int x, int y, uint32_t colour);
@@ -86,7 +103,10 @@ public:
 private:
     int width = 0;                 // pixels per row
     int height = 0;                // rows
-    std::vector<uint32_t> pixels;  // row-major, top row first
+    std::vector<uint32_t> pixels;  // row-major, top row first; empty on an adopted surface
+    uint32_t* base = nullptr;      // the first pixel: pixels' own, or the adopted memory
+    int stride = 0;                // pixels from one row to the next
+    bool redHigh = false;          // the memory holds 0x00RRGGBB
 };
 
 // Copies a w x h block from (sx, sy) of src to (x, y) of dst with the given raster

@@ -154,6 +154,18 @@ const Option kOptions[] = {
      [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingBlacken, 1); return true; }},
     {"no-blacken", nullptr, "this run: start from the desktop picture",
      [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingBlacken, 0); return true; }},
+    {"scale", "N|auto", "show each scene pixel as N x N screen pixels, 1 to 8 (default auto)",
+     [](ParseState& st, const char* v) {
+         uint64_t n = 0;
+         if (std::strcmp(v, "auto") == 0) {
+             st.cl->scale = 0;
+         } else if (ParseUnsigned(v, 10, 8, &n) && n >= 1) {
+             st.cl->scale = static_cast<int>(n);
+         } else {
+             return st.Refuse("bad scale '" + std::string(v) + "' (want 1 to 8, or auto)");
+         }
+         return true;
+     }},
     {"fps", nullptr, "show frames per second and CPU load in a corner",
      [](ParseState& st, const char*) { st.cl->fps = true; return true; }},
     {"no-fps", nullptr, "do not show the frame rate (the default)",

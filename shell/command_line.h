@@ -33,6 +33,7 @@ struct CommandLine {
     bool demoFinale = false;         // --demo-finale (headless): start at once with the finale
     SettingOverrides overrides;      // --people, --sound, ...: this run's settings
     bool fps = false;                // -fps: a frame-rate line in a corner of the window
+    int scale = 0;                   // --scale N (1 to 8); 0 = auto (headless: 1)
 };
 
 // Parses argv. On a bad argument returns false and sets error to a one-line message.
