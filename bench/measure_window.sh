@@ -18,9 +18,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vandrel-measure.XXXXXX")
 pids=""
 cleanup() {
-    for p in $pids; do kill "$p" 2>/dev/null || true; done
+    for p in $pids; do kill "$p" 2>>"$work/cleanup.log" || true; done
     sleep 0.3
-    for p in $pids; do kill -9 "$p" 2>/dev/null || true; done
+    for p in $pids; do kill -9 "$p" 2>>"$work/cleanup.log" || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -45,10 +45,10 @@ start_x() {
     echo $! >"$work/$2.xpid"
     pids="$pids $!"
     for _ in $(seq 50); do
-        DISPLAY=$1 xdpyinfo >/dev/null 2>&1 && break
+        DISPLAY=$1 xdpyinfo >"$work/$2.xdpyinfo" 2>&1 && break
         sleep 0.1
     done
-    DISPLAY=$1 xsetroot -solid '#4a6d8c' 2>/dev/null || true
+    DISPLAY=$1 xsetroot -solid '#4a6d8c' 2>>"$work/$2.xlog" || true
 }
 
 # start_saver DISPLAY NAME BINARY ARGS: records the exec time, then execs the saver.

@@ -24,7 +24,7 @@ build() { # name, build type, extra C++ flags for that type
     cmake --build "$work/$name" -j"$jobs" --target vandrel >>"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
     mkdir -p "$work/cfg-$name"
     XDG_CONFIG_HOME="$work/cfg-$name" "$work/$name/frontend/vandrel" --headless --size "$size" --ticks "$ticks" \
-        --seed "$seed" --trace "$work/$name.jsonl" --snapshot "$work/$name.png" >/dev/null
+        --seed "$seed" --trace "$work/$name.jsonl" --snapshot "$work/$name.png" >"$work/$name.out"
 }
 
 build release Release ""
