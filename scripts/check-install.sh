@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs a build into a fresh folder and checks what lands there: exactly the files
 # of scripts/installed-files.txt, a manual page that formats without warnings and
-# names every option the program's --help lists, and a copyright file that carries
-# the terms of LICENSE.
+# names every option the program's --help lists, a manual page and changelog of the
+# program's version, and a copyright file that carries the terms of LICENSE.
 # Usage: check-install.sh BUILD_DIR
 set -eu
 build=$1
@@ -43,6 +43,13 @@ while read -r option; do
     fi
 done <"$work/options"
 [ -s "$work/options" ] || { echo "found no option in --help"; status=1; }
+
+# The manual page and the changelog name the program's own version.
+version=$("$work/root/usr/bin/vandrel" --version | sed 's/^vandrel //')
+grep -q "^\.TH VANDREL 6 .* \"Vandrel $version\"" "$work/vandrel.6" ||
+    { echo "the manual page's heading does not name version $version"; status=1; }
+gzip -dc "$work/root/usr/share/doc/vandrel/changelog.gz" | head -n 1 | grep -q "^vandrel ($version) " ||
+    { echo "the changelog's latest entry is not version $version"; status=1; }
 
 # The copyright file's licence paragraph, unfolded, is LICENSE's permission notice.
 copyright="$work/root/usr/share/doc/vandrel/copyright"
