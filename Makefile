@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-sanitize bench install clean
+.PHONY: deps build run test test-sanitize bench install package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -40,6 +40,19 @@ bench: build
 
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package $(PACKAGE_BUILD)/vandrel_<version>_amd64.deb, then a check of what it
+# holds. Its own build tree: the program alone, with Debian's hardening flags.
+PACKAGE_BUILD ?= $(BUILD)/deb
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_BUILD_TESTS=OFF \
+	    -DVANDREL_BUILD_BENCH=OFF \
+	    -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS) --target package
+	./scripts/check-package.sh $(PACKAGE_BUILD)/vandrel_*_amd64.deb
 
 clean:
 	rm -rf $(BUILD) build-sanitize
