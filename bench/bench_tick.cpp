@@ -49,7 +49,7 @@ struct Bench {
     std::unique_ptr<SaverWindow> window;
     SurfaceDamage damage;
     Scene scene;
-    WindowPresenter* adoptInto; // the window whose memory the screen is, or null for memory of its own
+    WindowPresenter* adoptInto;  // the window whose memory the screen is, or null for memory of its own
 
     Bench(int w, int h, Scene s, WindowPresenter* adopt = nullptr) : scene(s), adoptInto(adopt) { Build(w, h); }
 
@@ -90,8 +90,9 @@ struct Bench {
     void FillEffects() {
         CWorld& wd = World();
         for (int i = 0; i < kMaxEffects; ++i)
-            if (!wd.effects[i]) wd.CreateEffect(kEffectSparkle, 50.0f + (i * 37) % (wd.view.width - 100),
-                                                50.0f + (i * 53) % (wd.view.height - 100), 0.5f, -0.5f, 0, 0);
+            if (!wd.effects[i])
+                wd.CreateEffect(kEffectSparkle, 50.0f + (i * 37) % (wd.view.width - 100),
+                                50.0f + (i * 53) % (wd.view.height - 100), 0.5f, -0.5f, 0, 0);
     }
 
     // True while the scene is still the one measured.
@@ -211,8 +212,8 @@ void RegisterAll(bool haveVideo) {
     const int sizes[3][2] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
     for (Scene s : {Scene::Normal, Scene::LineUp, Scene::Fight, Scene::Finale})
         for (const auto& sz : sizes) {
-            const std::string suffix = std::string(SceneName(s)) + "/" + std::to_string(sz[0]) + "x" +
-                                       std::to_string(sz[1]);
+            const std::string suffix =
+                std::string(SceneName(s)) + "/" + std::to_string(sz[0]) + "x" + std::to_string(sz[1]);
             benchmark::RegisterBenchmark(("Tick/" + suffix).c_str(), BM_Tick, s, sz[0], sz[1])
                 ->Unit(benchmark::kMicrosecond);
             if (haveVideo)

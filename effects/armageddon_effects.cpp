@@ -3,7 +3,7 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr float kSwirlPull = 2.0f;   // speed change per tick toward the centre, per axis
+constexpr float kSwirlPull = 2.0f;  // speed change per tick toward the centre, per axis
 constexpr float kSwirlMaxSpeed = 15.0f;
 
 // Pulls one axis toward the centre line c, up to the speed cap; on the line nothing changes.

@@ -6,10 +6,10 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr int kSpellFlightTicks = 12;   // the spell flies for this many updates
-constexpr int kSpellLastConvertAge = 17; // last age at which people in reach are taken
-constexpr int kSpellIdleAge = 18;        // one quiet update before the spell ends
-constexpr float kSpellReach = 80.0f;     // conversion radius in pixels
+constexpr int kSpellFlightTicks = 12;     // the spell flies for this many updates
+constexpr int kSpellLastConvertAge = 17;  // last age at which people in reach are taken
+constexpr int kSpellIdleAge = 18;         // one quiet update before the spell ends
+constexpr float kSpellReach = 80.0f;      // conversion radius in pixels
 
 // A velocity component from a random draw 0..30, centred on zero and scaled.
 float Scatter(int a, double scale) { return static_cast<float>((a - 15) * scale); }
@@ -80,7 +80,7 @@ void CConvertSpell::Draw(int rect[4]) {
         float qx = 3.0f, qy = 0.0f;
         for (int k = 0; k < 10; ++k) {
             const float t = RandomFloat(30);
-            if (t == 0.0f) continue; // the turn would be infinite: no mote this time
+            if (t == 0.0f) continue;  // the turn would be infinite: no mote this time
             const float angle = static_cast<float>(6.28319263 / t);
             RotateVector(px, py, angle);
             RotateVector(qx, qy, angle);

@@ -24,7 +24,7 @@ public:
     void Update() override;
     void Draw(int rect[4]) override;
 
-    float spin; // radians per tick
+    float spin;  // radians per tick
 };
 
 class CSpark : public CProjectile {

@@ -4,13 +4,13 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr int kFireballFlightTicks = 30; // a fireball explodes after this many flying updates
-constexpr int kFireballBlastAge = 31;    // the update at this age applies the blast
-constexpr float kFireballReach = 225.0f; // squared distance of a hit and of the blast (15 px)
+constexpr int kFireballFlightTicks = 30;  // a fireball explodes after this many flying updates
+constexpr int kFireballBlastAge = 31;     // the update at this age applies the blast
+constexpr float kFireballReach = 225.0f;  // squared distance of a hit and of the blast (15 px)
 constexpr int kFireballFlightFrame = 854;
-constexpr int kFireballBurstFrame = 1173; // the burst, frames 1173-1178
+constexpr int kFireballBurstFrame = 1173;  // the burst, frames 1173-1178
 constexpr int kGroundFireFrame = 834;
-constexpr int kFlameFirstFrame = 893;     // flames, frames 893-896
+constexpr int kFlameFirstFrame = 893;  // flames, frames 893-896
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,8 +54,8 @@ void CFireball::Update() {
         // A miss burns on the ground a little below the burst.
         const int a = RandomInt(10);
         const int b = RandomInt(10);
-        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(a - 5), y + static_cast<float>(b - 5) + 5.0f, 0, 0,
-                        2, 0);
+        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(a - 5), y + static_cast<float>(b - 5) + 5.0f, 0, 0, 2,
+                        0);
     }
     if (age == kFireballBlastAge) {
         for (int i = 0; i < kMaxPeople; ++i) {
@@ -146,7 +146,7 @@ CGroundFire::CGroundFire(float px, float py, float pvx, float pvy, int p, int t,
 void CGroundFire::Init() {
     CProjectile::Init();
     frame = kGroundFireFrame;
-    age = RandomInt(20); // a random start staggers how long fires burn
+    age = RandomInt(20);  // a random start staggers how long fires burn
 }
 
 void CGroundFire::Update() {

@@ -6,10 +6,10 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr int kBolts = 3;          // bolts drawn together
-constexpr int kBoltPoints = 15;    // points per bolt, the two ends included
-constexpr int kPointStride = 5;    // point j of bolt c is element kPointStride * j + c
-constexpr float kSegment = 0.0714285746f; // 1/14: fourteen segments from caster to target
+constexpr int kBolts = 3;                  // bolts drawn together
+constexpr int kBoltPoints = 15;            // points per bolt, the two ends included
+constexpr int kPointStride = 5;            // point j of bolt c is element kPointStride * j + c
+constexpr float kSegment = 0.0714285746f;  // 1/14: fourteen segments from caster to target
 }  // namespace
 
 CLightning::CLightning(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)

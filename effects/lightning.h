@@ -11,6 +11,6 @@ public:
     void Draw(int rect[4]) override;
     void Erase(int rect[4]) override;
 
-    float boltX[100]; // point j of bolt c is element 5j + c
-    float boltY[100]; // the y of each point, laid out as boltX
+    float boltX[100];  // point j of bolt c is element 5j + c
+    float boltY[100];  // the y of each point, laid out as boltX
 };

@@ -6,8 +6,8 @@
 #include "platform/debug_log.h"
 
 CProjectile::CProjectile(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
-    : kind(0), age(0), param(p), x(px), y(py), vx(pvx), vy(pvy), dead(0), beat(0), target(t), step(0), frame(0),
-      drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, view(v) {}
+    : kind(0), age(0), param(p), x(px), y(py), vx(pvx), vy(pvy), dead(0), beat(0), target(t), step(0),
+      frame(0), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, view(v) {}
 
 void CProjectile::Init() {
     age = 0;

@@ -33,8 +33,8 @@ struct SameOrder {
     uint32_t operator()(uint32_t c) const { return c & 0x00FFFFFFu; }
 };
 struct AnyFormat {
-    const PixelPacking* p; // the window's format
-    bool redHigh;          // the scene's memory holds 0x00RRGGBB
+    const PixelPacking* p;  // the window's format
+    bool redHigh;           // the scene's memory holds 0x00RRGGBB
     uint32_t operator()(uint32_t c) const { return p->Pack(redHigh ? SwapRedBlue(c) : c); }
 };
 
@@ -142,8 +142,7 @@ DamageRect CopyScaled(const Surface& scene, const DamageRect& r, int scale, cons
         if (p.bytesPerPixel == 2) CopyRows<uint16_t>(scene, sr, wr, scale, t, AnyFormat{&p, true});
         if (p.bytesPerPixel == 1) CopyRows<uint8_t>(scene, sr, wr, scale, t, AnyFormat{&p, true});
     } else if (p.bytesPerPixel == 4) {
-        const bool plain888 = !p.lookup && p.redBits == 8 && p.greenBits == 8 && p.blueBits == 8 &&
-                              p.greenShift == 8;
+        const bool plain888 = !p.lookup && p.redBits == 8 && p.greenBits == 8 && p.blueBits == 8 && p.greenShift == 8;
         if (plain888 && p.redShift == 16 && p.blueShift == 0) {
             CopyRows<uint32_t>(scene, sr, wr, scale, t, ExchangeRedBlue{});
         } else if (plain888 && p.redShift == 0 && p.blueShift == 16) {

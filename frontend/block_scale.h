@@ -10,10 +10,10 @@
 
 // How one 0x00BBGGRR colour becomes a window pixel.
 struct PixelPacking {
-    int bytesPerPixel = 4;          // 1, 2 or 4
-    int redShift = 16, greenShift = 8, blueShift = 0; // lowest bit of each channel in the pixel
-    int redBits = 8, greenBits = 8, blueBits = 8;     // width of each channel
-    const uint8_t* lookup = nullptr; // 1-byte pixels: the pixel for each 5:5:5 colour (kLookupSize entries)
+    int bytesPerPixel = 4;                             // 1, 2 or 4
+    int redShift = 16, greenShift = 8, blueShift = 0;  // lowest bit of each channel in the pixel
+    int redBits = 8, greenBits = 8, blueBits = 8;      // width of each channel
+    const uint8_t* lookup = nullptr;  // 1-byte pixels: the pixel for each 5:5:5 colour (kLookupSize entries)
 
     static constexpr int kLookupSize = 32768;
 
@@ -32,11 +32,11 @@ void BuildPaletteLookup(const unsigned char (*palette)[3], int count, const uint
 
 // Pixel memory of a window (or of an image the size of one).
 struct PixelTarget {
-    uint8_t* pixels = nullptr; // top-left pixel
-    int pitch = 0;             // bytes per row
-    int width = 0;             // pixels per row
-    int height = 0;            // rows
-    PixelPacking packing;      // the pixel format
+    uint8_t* pixels = nullptr;  // top-left pixel
+    int pitch = 0;              // bytes per row
+    int width = 0;              // pixels per row
+    int height = 0;             // rows
+    PixelPacking packing;       // the pixel format
 };
 
 // The window rectangle that scene rectangle r covers when a sceneW x sceneH scene is

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 namespace {
-constexpr int kGlyphWidth = 5, kGlyphHeight = 7; // the font's cell, before scaling
-constexpr int kScale = 2;                        // each font pixel as 2 x 2
-constexpr int kMargin = 6;                       // from the window's edges and around the text
+constexpr int kGlyphWidth = 5, kGlyphHeight = 7;  // the font's cell, before scaling
+constexpr int kScale = 2;                         // each font pixel as 2 x 2
+constexpr int kMargin = 6;                        // from the window's edges and around the text
 
 // A 5 x 7 font of just what the line needs: each glyph is seven rows of five bits.
 struct Glyph {
@@ -29,7 +29,7 @@ const Glyph kFont[] = {
 const Glyph* GlyphOf(char c) {
     for (const Glyph& g : kFont)
         if (g.c == c) return &g;
-    return nullptr; // a space, or anything the font lacks
+    return nullptr;  // a space, or anything the font lacks
 }
 
 // The box is as wide as the longest line it will hold, so it never jumps about.

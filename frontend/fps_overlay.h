@@ -27,8 +27,8 @@ public:
     void Compose(const Surface& screen, Surface* box, int scale = 1, int windowW = -1, int windowH = -1) const;
 
 private:
-    std::string text = "FPS: --  CPU: --"; // the line until a second has passed
-    int64_t windowStart = -1;              // when the current count began; -1 = not yet
-    int64_t cpuStart = 0;                  // CPU time then
-    int frames = 0;                        // frames shown since then
+    std::string text = "FPS: --  CPU: --";  // the line until a second has passed
+    int64_t windowStart = -1;               // when the current count began; -1 = not yet
+    int64_t cpuStart = 0;                   // CPU time then
+    int frames = 0;                         // frames shown since then
 };

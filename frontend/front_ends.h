@@ -7,7 +7,7 @@
 #include "shell/command_line.h"
 
 int RunHeadless(const CommandLine& cl);
-int RunSaverWindow(const CommandLine& cl);   // Window, FullScreen and Embedded modes
+int RunSaverWindow(const CommandLine& cl);  // Window, FullScreen and Embedded modes
 int RunConfigDialog(const CommandLine& cl);
 
 // Picture files, through SDL2_image. LoadPicture scales the picture to fit w x h

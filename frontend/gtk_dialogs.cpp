@@ -18,12 +18,8 @@ namespace {
 
 // The notice beside the side picture.
 const char* const kNoticeLines[6] = {
-    "Vandrel Screensaver",
-    "Version " VANDREL_VERSION,
-    "Copyright (C) 2026 the Vandrel authors",
-    "MIT License",
-    "Tribes of little people living",
-    "on your desktop.",
+    "Vandrel Screensaver", "Version " VANDREL_VERSION,       "Copyright (C) 2026 the Vandrel authors",
+    "MIT License",         "Tribes of little people living", "on your desktop.",
 };
 
 // Compact controls so that each fits the box its dialog units give it, and a
@@ -42,14 +38,15 @@ const char kDialogCss[] =
 // Dialog units to pixels: a horizontal unit is a quarter of the font's average
 // character width, a vertical unit an eighth of its height.
 struct DialogUnits {
-    int charWidth;  // average width of the 52 letters, pixels
-    int charHeight; // line height, pixels
+    int charWidth;   // average width of the 52 letters, pixels
+    int charHeight;  // line height, pixels
     int X(int units) const { return (units * charWidth + 2) / 4; }
     int Y(int units) const { return (units * charHeight + 4) / 8; }
 };
 
 DialogUnits MeasureDialogUnits(GtkWidget* window) {
-    PangoLayout* layout = gtk_widget_create_pango_layout(window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    PangoLayout* layout =
+        gtk_widget_create_pango_layout(window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
     g_object_unref(layout);
@@ -76,9 +73,12 @@ void InstallCss() {
 std::string MnemonicText(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
-        if (*p == '&') out += '_';
-        else if (*p == '_') out += "__";
-        else out += *p;
+        if (*p == '&')
+            out += '_';
+        else if (*p == '_')
+            out += "__";
+        else
+            out += *p;
     }
     return out;
 }
@@ -132,7 +132,7 @@ GtkWidget* MakePicture(const DialogItem& item, const DialogUnits& u, int* frameW
         *frameHeight = u.Y(item.height);
     } else {
         gtk_widget_set_size_request(area, item.pictureWidth, item.pictureHeight);
-        *frameWidth = -1; // the frame's own border around the picture
+        *frameWidth = -1;  // the frame's own border around the picture
         *frameHeight = -1;
     }
     return frame;
@@ -206,8 +206,8 @@ gboolean IgnoreDelete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 // ---- Help windows ---------------------------------------------------------------
 
 struct HelpWindow {
-    GtkWidget* window;  // the toplevel
-    CHelpDialog dialog; // closes only with OK
+    GtkWidget* window;   // the toplevel
+    CHelpDialog dialog;  // closes only with OK
 };
 
 class GtkConfigDialog;
@@ -218,21 +218,21 @@ class GtkConfigDialog;
 // stepping, so a press beside the thumb that GTK does not take as a page click is
 // an arrow, and steps by one here.
 enum class BarPress {
-    None,    // no button held
-    Pending, // beside the thumb: an arrow unless GTK pages
-    Trough,  // the trough: GTK pages (and repeats)
-    Arrow,   // an arrow: one step now, then repeats while held
-    Thumb,   // the thumb: it follows the mouse and counts on release
+    None,     // no button held
+    Pending,  // beside the thumb: an arrow unless GTK pages
+    Trough,   // the trough: GTK pages (and repeats)
+    Arrow,    // an arrow: one step now, then repeats while held
+    Thumb,    // the thumb: it follows the mouse and counts on release
 };
 
 struct BarWidgets {
-    GtkConfigDialog* owner; // the dialog
-    int barId;              // the bar's control id
-    GtkWidget* bar;         // the GtkScrollbar
-    GtkWidget* box;         // the read-only entry that shows the value
-    BarPress press;         // what the held button pressed
-    int arrowCode;          // SB_LINELEFT or SB_LINERIGHT for an arrow press
-    guint repeatTimer;      // the arrow's repeat timeout; 0 = none
+    GtkConfigDialog* owner;  // the dialog
+    int barId;               // the bar's control id
+    GtkWidget* bar;          // the GtkScrollbar
+    GtkWidget* box;          // the read-only entry that shows the value
+    BarPress press;          // what the held button pressed
+    int arrowCode;           // SB_LINELEFT or SB_LINERIGHT for an arrow press
+    guint repeatTimer;       // the arrow's repeat timeout; 0 = none
 };
 
 // An arrow held down repeats after this delay, then at this interval (ms).
@@ -290,7 +290,8 @@ public:
         g_object_set_data(G_OBJECT(help->window), "vandrel-owner", this);
         g_signal_connect(help->window, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer data) {
                              auto* h = static_cast<HelpWindow*>(data);
-                             auto* self = static_cast<GtkConfigDialog*>(g_object_get_data(G_OBJECT(w), "vandrel-owner"));
+                             auto* self =
+                                 static_cast<GtkConfigDialog*>(g_object_get_data(G_OBJECT(w), "vandrel-owner"));
                              std::erase(self->helpWindows, h);
                              delete h;
                          }),
@@ -329,8 +330,7 @@ private:
             g_signal_connect(b.bar, "key-press-event", G_CALLBACK(OnBarKey), &b);
             g_signal_connect(b.bar, "key-release-event", G_CALLBACK(OnBarKey), &b);
         }
-        for (auto& [id, widget] : checks)
-            g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), this);
+        for (auto& [id, widget] : checks) g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), this);
         for (int id : {kIdOkButton, kIdHelpButton, kIdCancelButton}) {
             GtkWidget* button = find(id);
             g_object_set_data(G_OBJECT(button), "vandrel-id", GINT_TO_POINTER(id));
@@ -344,7 +344,8 @@ private:
                              return TRUE;
                          }),
                          this);
-        g_signal_connect(window, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer data) -> gboolean {
+        g_signal_connect(window, "key-press-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer data) -> gboolean {
                              if (key->keyval != GDK_KEY_Escape) return FALSE;
                              static_cast<GtkConfigDialog*>(data)->logic.Command(IDCANCEL);
                              return TRUE;
@@ -400,12 +401,22 @@ private:
         if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
         int code = -1;
         switch (event->keyval) {
-        case GDK_KEY_Left: case GDK_KEY_KP_Left: case GDK_KEY_Up: case GDK_KEY_KP_Up: code = SB_LINELEFT; break;
-        case GDK_KEY_Right: case GDK_KEY_KP_Right: case GDK_KEY_Down: case GDK_KEY_KP_Down: code = SB_LINERIGHT; break;
-        case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: code = SB_PAGELEFT; break;
-        case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: code = SB_PAGERIGHT; break;
-        case GDK_KEY_Home: case GDK_KEY_KP_Home: code = SB_LEFT; break;
-        case GDK_KEY_End: case GDK_KEY_KP_End: code = SB_RIGHT; break;
+        case GDK_KEY_Left:
+        case GDK_KEY_KP_Left:
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up: code = SB_LINELEFT; break;
+        case GDK_KEY_Right:
+        case GDK_KEY_KP_Right:
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down: code = SB_LINERIGHT; break;
+        case GDK_KEY_Page_Up:
+        case GDK_KEY_KP_Page_Up: code = SB_PAGELEFT; break;
+        case GDK_KEY_Page_Down:
+        case GDK_KEY_KP_Page_Down: code = SB_PAGERIGHT; break;
+        case GDK_KEY_Home:
+        case GDK_KEY_KP_Home: code = SB_LEFT; break;
+        case GDK_KEY_End:
+        case GDK_KEY_KP_End: code = SB_RIGHT; break;
         default: return FALSE;
         }
         if (event->type == GDK_KEY_RELEASE) code = SB_ENDSCROLL;
@@ -418,7 +429,7 @@ private:
         if (event->type != GDK_BUTTON_PRESS) return FALSE;
         // Only the plain left button scrolls; GTK's extras (warping, autoscroll) are off.
         if (event->button != GDK_BUTTON_PRIMARY || (event->state & GDK_SHIFT_MASK)) return TRUE;
-        gtk_widget_grab_focus(widget); // a clicked bar takes the keys, arrows included
+        gtk_widget_grab_focus(widget);  // a clicked bar takes the keys, arrows included
         int start = 0, end = 0;
         gtk_range_get_slider_range(GTK_RANGE(widget), &start, &end);
         if (event->x >= start && event->x < end) {
@@ -457,7 +468,7 @@ private:
     static gboolean OnBarRelease(GtkWidget* widget, GdkEventButton* event, gpointer data) {
         auto& b = *static_cast<BarWidgets*>(data);
         if (event->button != GDK_BUTTON_PRIMARY || b.press == BarPress::None) return FALSE;
-        ClassifyPress(&b); // a click too quick for the idle check
+        ClassifyPress(&b);  // a click too quick for the idle check
         if (b.repeatTimer) g_source_remove(b.repeatTimer);
         b.repeatTimer = 0;
         if (b.press == BarPress::Thumb) {

@@ -24,9 +24,9 @@ public:
 
 private:
     struct Entry {
-        int id;         // the caller's timer id
-        int64_t period; // milliseconds between firings, at least 1
-        int64_t due;    // when it next fires
+        int id;          // the caller's timer id
+        int64_t period;  // milliseconds between firings, at least 1
+        int64_t due;     // when it next fires
     };
-    std::vector<Entry> entries; // the running timers
+    std::vector<Entry> entries;  // the running timers
 };

@@ -119,8 +119,8 @@ bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error) 
     SDL_LockSurface(rgba);
     const size_t pitch = static_cast<size_t>(rgba->pitch);
     for (int y = 0; y < rgba->h; ++y) {
-        const uint32_t* src =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * pitch);
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                                static_cast<size_t>(y) * pitch);
         uint32_t* dst = out->Row(y);
         for (int x = 0; x < rgba->w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
     }

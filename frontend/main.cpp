@@ -12,17 +12,10 @@ int main(int argc, char** argv) {
     }
     if (!cl.settingsFile.empty()) SetSettingsFileOverride(cl.settingsFile);
     switch (cl.mode) {
-    case RunMode::Help:
-        std::fputs(UsageText(), stdout);
-        return 0;
-    case RunMode::Version:
-        std::printf("vandrel %s\n", VANDREL_VERSION);
-        return 0;
-    case RunMode::Headless:
-        return RunHeadless(cl);
-    case RunMode::Config:
-        return RunConfigDialog(cl);
-    default:
-        return RunSaverWindow(cl);
+    case RunMode::Help: std::fputs(UsageText(), stdout); return 0;
+    case RunMode::Version: std::printf("vandrel %s\n", VANDREL_VERSION); return 0;
+    case RunMode::Headless: return RunHeadless(cl);
+    case RunMode::Config: return RunConfigDialog(cl);
+    default: return RunSaverWindow(cl);
     }
 }

@@ -33,7 +33,7 @@ void Enlarge(const Surface& src, int dw, int dh, int ox, int oy, Surface* dst) {
 }  // namespace
 
 void FitPicture(const Surface& src, int width, int height, Surface* dst, PictureFit fit) {
-    dst->TryResize(width, height); // left empty (black) when memory runs out
+    dst->TryResize(width, height);  // left empty (black) when memory runs out
     const int sw = src.Width(), sh = src.Height();
     if (sw <= 0 || sh <= 0 || dst->Width() <= 0) return;
     if (sw == width && sh == height) {

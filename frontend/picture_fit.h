@@ -6,8 +6,8 @@
 #include "platform/surface.h"
 
 enum class PictureFit {
-    Inside, // the whole picture shows, black bars where the shapes differ
-    Cover,  // the picture fills the window, its edges cut where the shapes differ
+    Inside,  // the whole picture shows, black bars where the shapes differ
+    Cover,   // the picture fills the window, its edges cut where the shapes differ
 };
 
 // dst becomes width x height. An empty src gives black.

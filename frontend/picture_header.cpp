@@ -43,11 +43,11 @@ bool ReadJpeg(std::FILE* f, PictureHeader* h, std::string* reason) {
     for (;;) {
         int c = std::fgetc(f);
         if (c != 0xFF) return false;
-        while (c == 0xFF) c = std::fgetc(f); // fill bytes before a marker
+        while (c == 0xFF) c = std::fgetc(f);  // fill bytes before a marker
         if (c == EOF) return false;
         const int marker = c;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // markers without a length
-        if (marker == 0xD9 || marker == 0xDA) return false;                 // end, or scan data before a frame
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // markers without a length
+        if (marker == 0xD9 || marker == 0xDA) return false;                  // end, or scan data before a frame
         unsigned char len[2];
         if (!ReadBytes(f, len, 2)) return false;
         const long length = static_cast<long>(BigEndian16(len));
@@ -122,7 +122,7 @@ bool ReadGif(std::FILE* f, PictureHeader* h, std::string* reason) {
             h->height = std::max<int64_t>(h->height, LittleEndian16(d + 6));
             return true;
         }
-        if (block != 0x21 || std::fgetc(f) == EOF) return false; // only extensions come before it
+        if (block != 0x21 || std::fgetc(f) == EOF) return false;  // only extensions come before it
         for (int size = std::fgetc(f); size != 0; size = std::fgetc(f))
             if (size == EOF || std::fseek(f, size, SEEK_CUR) != 0) return false;
     }
@@ -164,7 +164,9 @@ bool ReadWebp(std::FILE* f, PictureHeader* h, std::string* reason) {
         h->width = (bits & 0x3FFF) + 1;
         h->height = ((bits >> 14) & 0x3FFF) + 1;
     } else if (chunk == "VP8X") {
-        auto u24 = [](const unsigned char* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16); };
+        auto u24 = [](const unsigned char* p) {
+            return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+        };
         h->width = u24(b + 24) + 1;
         h->height = u24(b + 27) + 1;
     } else {

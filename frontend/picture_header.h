@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
-constexpr int64_t kMaxPictureSide = 16384;          // pixels on either side
-constexpr int64_t kMaxPicturePixels = 256000000;    // 256 megapixels in all
+constexpr int64_t kMaxPictureSide = 16384;        // pixels on either side
+constexpr int64_t kMaxPicturePixels = 256000000;  // 256 megapixels in all
 
 enum class PictureFormat { Unknown, Png, Jpeg, Bmp, Gif, Tiff, Webp };
 
 struct PictureHeader {
-    PictureFormat format = PictureFormat::Unknown; // what the first bytes say the file is
-    int64_t width = 0;                             // as the header states it
-    int64_t height = 0;                            // as the header states it, always positive
+    PictureFormat format = PictureFormat::Unknown;  // what the first bytes say the file is
+    int64_t width = 0;                              // as the header states it
+    int64_t height = 0;                             // as the header states it, always positive
 };
 
 // Reads the header of the picture at path. False with a one-line reason (no program

@@ -13,20 +13,17 @@ constexpr size_t kLookBack = 24;
 // Changes covering this share of the surface are sent as one whole copy.
 constexpr long long kFullSharePercent = 60;
 
-long long Area(const DamageRect& r) {
-    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
-}
+long long Area(const DamageRect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
 
 DamageRect Union(const DamageRect& a, const DamageRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 // A rectangle to copy and the changed pixels it was made from, so a box that grew by
 // merging is judged by what changed in it, not by its size (chains would grow unchecked).
 struct Box {
-    DamageRect rect;  // what is copied
-    long long useful; // pixels of the changes inside it (overlaps counted each time)
+    DamageRect rect;   // what is copied
+    long long useful;  // pixels of the changes inside it (overlaps counted each time)
 };
 
 bool Mergeable(const Box& a, const Box& b) {

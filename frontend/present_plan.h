@@ -8,13 +8,13 @@
 #include "platform/surface.h"
 
 struct PresentPlan {
-    std::vector<DamageRect> rects; // what to copy, inside the surface, in no particular order
+    std::vector<DamageRect> rects;  // what to copy, inside the surface, in no particular order
     // Single pixels to copy besides the rectangles (darkened pixels, lightning), inside the
     // surface; empty when the whole surface is copied. Some may lie inside a rectangle.
     std::vector<DamagePoint> points;
-    bool full = false;             // copy the whole surface instead (rects then holds just that)
-    long long pixels = 0;          // pixels the rectangles and points cover
-    long long changed = 0;         // pixels of the recorded changes (overlaps counted each time)
+    bool full = false;      // copy the whole surface instead (rects then holds just that)
+    long long pixels = 0;   // pixels the rectangles and points cover
+    long long changed = 0;  // pixels of the recorded changes (overlaps counted each time)
 };
 
 // Builds the plan for a width x height surface from its damage record. The whole surface

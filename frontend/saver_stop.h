@@ -12,10 +12,10 @@ public:
     static constexpr int64_t kGraceMilliseconds = 1000;
 
     enum class Verdict {
-        Run,   // carry on drawing
-        Wait,  // the window is gone: draw nothing, wait for the signal
-        Clean, // stop, exit 0 and say nothing
-        Lost,  // stop, report the lost window, exit 1
+        Run,    // carry on drawing
+        Wait,   // the window is gone: draw nothing, wait for the signal
+        Clean,  // stop, exit 0 and say nothing
+        Lost,   // stop, report the lost window, exit 1
     };
 
     void StopSignal() { signalled = true; }
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    bool signalled = false; // SIGTERM or SIGINT arrived
-    bool lost = false;      // the window is gone
-    int64_t lostAt = 0;     // when that was first seen
+    bool signalled = false;  // SIGTERM or SIGINT arrived
+    bool lost = false;       // the window is gone
+    int64_t lostAt = 0;      // when that was first seen
 };

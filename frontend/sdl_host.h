@@ -52,22 +52,22 @@ public:
 
     static int64_t Now();
 
-    Surface screen;          // the scene's view of the window (its size / scale); damage records what changed on it
-    SurfaceDamage damage;    // attached to screen
-    HostTimers timers;       // the window timers
-    WindowPresenter* presenter = nullptr; // shows screen in the window; not owned
-    bool closeRequested = false; // input (or a signal) asked the saver to end
-    bool quitPosted = false;     // the window procedure posted its quit message
-    uint64_t windowId = 0;       // the X window drawn into, mixed into the clock's seed
+    Surface screen;        // the scene's view of the window (its size / scale); damage records what changed on it
+    SurfaceDamage damage;  // attached to screen
+    HostTimers timers;     // the window timers
+    WindowPresenter* presenter = nullptr;  // shows screen in the window; not owned
+    bool closeRequested = false;           // input (or a signal) asked the saver to end
+    bool quitPosted = false;               // the window procedure posted its quit message
+    uint64_t windowId = 0;                 // the X window drawn into, mixed into the clock's seed
     // The desktop picture the screen was filled with, when it is kept unchanged at the
     // screen's size; null otherwise. Not owned.
     const Surface* desktopPicture = nullptr;
 
 private:
-    RunMode mode;              // Window, FullScreen or Embedded
-    bool haveSeed;             // seed was given on the command line
-    uint32_t seed;             // the given seed
-    int bitsPerPixel;          // of the display
-    bool haveOrigin = false;   // pointerX/Y hold the starting position
-    int pointerX = 0, pointerY = 0; // where the pointer was at start
+    RunMode mode;                    // Window, FullScreen or Embedded
+    bool haveSeed;                   // seed was given on the command line
+    uint32_t seed;                   // the given seed
+    int bitsPerPixel;                // of the display
+    bool haveOrigin = false;         // pointerX/Y hold the starting position
+    int pointerX = 0, pointerY = 0;  // where the pointer was at start
 };

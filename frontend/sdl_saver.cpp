@@ -5,8 +5,8 @@
 #include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,13 +17,13 @@
 #include <memory>
 #include <string>
 
-#include "frontend/front_ends.h"
 #include "frontend/fps_overlay.h"
+#include "frontend/front_ends.h"
 #include "frontend/instance_seed.h"
 #include "frontend/picture_fit.h"
 #include "frontend/present_plan.h"
-#include "frontend/sdl_host.h"
 #include "frontend/saver_stop.h"
+#include "frontend/sdl_host.h"
 #include "frontend/sdl_sound_device.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
@@ -31,8 +31,8 @@
 #include "shell/display_scale.h"
 
 namespace {
-volatile std::sig_atomic_t gStopSignal = 0; // SIGTERM or SIGINT arrived
-int gWakePipe[2] = {-1, -1};                // written by the signal handler, watched by the loop's wait
+volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT arrived
+int gWakePipe[2] = {-1, -1};                 // written by the signal handler, watched by the loop's wait
 
 void OnStopSignal(int) {
     gStopSignal = 1;
@@ -50,7 +50,7 @@ void InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a wait in progress ends early
+    action.sa_flags = 0;  // no SA_RESTART: a wait in progress ends early
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
@@ -124,9 +124,9 @@ void AllDisplaysBounds(SDL_Rect* all) {
 
 // Where the saver's start picture comes from.
 struct StartPicture {
-    std::string backdrop; // --backdrop IMAGE, loaded at each size
+    std::string backdrop;  // --backdrop IMAGE, loaded at each size
     bool haveDesktop = false;
-    Surface desktop;      // the desktop at its own size, fitted to the window at each start
+    Surface desktop;  // the desktop at its own size, fitted to the window at each start
 };
 
 // Fills the screen surface for a start at width x height. False (with a message) when
@@ -159,8 +159,8 @@ int64_t CpuMilliseconds() {
 
 // The -fps line and the box it is composed in.
 struct FpsLine {
-    FpsOverlay overlay; // counts frames, composes the box
-    Surface box;        // the composed box, laid over the window by the presenter
+    FpsOverlay overlay;  // counts frames, composes the box
+    Surface box;         // the composed box, laid over the window by the presenter
 };
 
 // Shows what changed on the screen surface, and the -fps line at the window's own
@@ -190,12 +190,9 @@ void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* 
 
 uint32_t MessageForButton(uint8_t button, bool down) {
     switch (button) {
-    case SDL_BUTTON_LEFT:
-        return down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
-    case SDL_BUTTON_RIGHT:
-        return down ? kMsgRightButtonDown : kMsgRightButtonUp;
-    default:
-        return down ? WM_MBUTTONDOWN : kMsgMiddleButtonUp;
+    case SDL_BUTTON_LEFT: return down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
+    case SDL_BUTTON_RIGHT: return down ? kMsgRightButtonDown : kMsgRightButtonUp;
+    default: return down ? WM_MBUTTONDOWN : kMsgMiddleButtonUp;
     }
 }
 
@@ -220,22 +217,22 @@ struct SaverSession {
     SaverSession(const SaverSession&) = delete;
     SaverSession& operator=(const SaverSession&) = delete;
 
-    const CommandLine& cl;                 // the command line of this run
-    RunMode mode;                          // Window, FullScreen or Embedded
-    X11Desktop x11;                        // our own X connection
-    bool haveX = false;                    // x11 is open
-    bool sdlStarted = false;               // SDL_Init succeeded
-    uint64_t target = 0;                   // the X window drawn into (foreign or ours); 0 without X
-    int width = 0, height = 0;             // the window's size
-    int scale = 1;                         // window pixels per scene pixel, each way
-    StartPicture picture;                  // where the start picture comes from
-    SDL_Window* window = nullptr;          // the saver's window
-    std::unique_ptr<SdlSaverHost> host;    // the window system for the procedure
-    WindowPresenter presenter;             // copies the screen surface to the window
-    std::unique_ptr<SaverWindow> saver;    // the window procedure and its world
-    std::unique_ptr<SoundDevice> sound;    // the audio output, when the saver plays
-    std::unique_ptr<FpsLine> fps;          // the -fps line; null without -fps
-    SaverStop stop;                        // how a stop by the daemon ends
+    const CommandLine& cl;               // the command line of this run
+    RunMode mode;                        // Window, FullScreen or Embedded
+    X11Desktop x11;                      // our own X connection
+    bool haveX = false;                  // x11 is open
+    bool sdlStarted = false;             // SDL_Init succeeded
+    uint64_t target = 0;                 // the X window drawn into (foreign or ours); 0 without X
+    int width = 0, height = 0;           // the window's size
+    int scale = 1;                       // window pixels per scene pixel, each way
+    StartPicture picture;                // where the start picture comes from
+    SDL_Window* window = nullptr;        // the saver's window
+    std::unique_ptr<SdlSaverHost> host;  // the window system for the procedure
+    WindowPresenter presenter;           // copies the screen surface to the window
+    std::unique_ptr<SaverWindow> saver;  // the window procedure and its world
+    std::unique_ptr<SoundDevice> sound;  // the audio output, when the saver plays
+    std::unique_ptr<FpsLine> fps;        // the -fps line; null without -fps
+    SaverStop stop;                      // how a stop by the daemon ends
 };
 
 SaverSession::~SaverSession() {
@@ -297,7 +294,8 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
             return false;
         }
         if (inputOnly) {
-            *error = "vandrel: the window " + HexWindowId(s->target) + " is an InputOnly window and cannot be drawn into";
+            *error =
+                "vandrel: the window " + HexWindowId(s->target) + " is an InputOnly window and cannot be drawn into";
             return false;
         }
     } else if (s->haveX) {
@@ -310,7 +308,7 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
         return false;
     }
     s->sdlStarted = true;
-    if (s->haveX) InstallX11ErrorHandlers(s->target); // SDL has put its own in place
+    if (s->haveX) InstallX11ErrorHandlers(s->target);  // SDL has put its own in place
     return true;
 }
 
@@ -329,7 +327,7 @@ void ReadStartPicture(SaverSession* s) {
     } else if (s->mode == RunMode::Window) {
         WindowModeSize(&s->width, &s->height);
     }
-    if (!s->picture.backdrop.empty()) return; // --backdrop wins everywhere
+    if (!s->picture.backdrop.empty()) return;  // --backdrop wins everywhere
     if (s->mode != RunMode::Embedded) {
         // Outside XScreenSaver the saver takes the desktop, as a saver of its own.
         if (s->haveX) s->picture.haveDesktop = s->x11.ReadDrawable(s->x11.RootWindowId(), &s->picture.desktop);
@@ -345,9 +343,9 @@ void ReadStartPicture(SaverSession* s) {
     case StartPictureSource::Screenshot:
         // The daemon's screenshot; the screen itself only when drawing on the real root
         // window, never the pixels under someone else's window (a locker's).
-        s->picture.haveDesktop = s->x11.ReadScreenshotProperty(s->target, &s->picture.desktop) ||
-                                 (s->target == s->x11.RootWindowId() &&
-                                  s->x11.ReadDrawable(s->target, &s->picture.desktop));
+        s->picture.haveDesktop =
+            s->x11.ReadScreenshotProperty(s->target, &s->picture.desktop) ||
+            (s->target == s->x11.RootWindowId() && s->x11.ReadDrawable(s->target, &s->picture.desktop));
         if (!s->picture.haveDesktop)
             std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
         break;
@@ -366,8 +364,7 @@ void ReadStartPicture(SaverSession* s) {
         }
         break;
     }
-    case StartPictureSource::Black:
-        break;
+    case StartPictureSource::Black: break;
     }
 }
 
@@ -397,8 +394,7 @@ int WindowScale(SaverSession* s) {
 // presenter and paints the start picture at the scene's size. False with a message.
 bool PrepareStart(SaverSession* s, std::string* error) {
     s->scale = WindowScale(s);
-    if (!s->presenter.Attach(s->window, s->target, s->mode != RunMode::Embedded, s->width, s->height, s->scale,
-                             error))
+    if (!s->presenter.Attach(s->window, s->target, s->mode != RunMode::Embedded, s->width, s->height, s->scale, error))
         return false;
     const int sceneW = LogicalLength(s->width, s->scale), sceneH = LogicalLength(s->height, s->scale);
     // At scale 1 the screen surface is the window's own memory where SDL allows, so each
@@ -424,7 +420,8 @@ bool PrepareStart(SaverSession* s, std::string* error) {
     }
     // When the screen was filled with exactly the kept picture, the saver window reads the
     // desktop from it rather than keeping a second copy.
-    const bool same = p.backdrop.empty() && p.haveDesktop && p.desktop.Width() == sceneW && p.desktop.Height() == sceneH;
+    const bool same =
+        p.backdrop.empty() && p.haveDesktop && p.desktop.Width() == sceneW && p.desktop.Height() == sceneH;
     s->host->desktopPicture = same ? &p.desktop : nullptr;
     return true;
 }
@@ -443,8 +440,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
                                       : SDL_WINDOW_FULLSCREEN_DESKTOP;
         s->window = SDL_CreateWindow("Vandrel", 0, 0, s->width, s->height, flags);
     } else {
-        s->window =
-            SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s->width, s->height, 0);
+        s->window = SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s->width, s->height, 0);
     }
     if (!s->window) {
         *error = std::string("vandrel: cannot open the saver window: ") + SDL_GetError();
@@ -528,9 +524,7 @@ int RunLoop(SaverSession* s) {
             case SDL_KEYDOWN:
                 if (!ev.key.repeat) saver->ScreenSaverProc(WM_KEYDOWN, static_cast<uintptr_t>(ev.key.keysym.sym), 0);
                 break;
-            case SDL_KEYUP:
-                saver->ScreenSaverProc(WM_KEYUP, static_cast<uintptr_t>(ev.key.keysym.sym), 0);
-                break;
+            case SDL_KEYUP: saver->ScreenSaverProc(WM_KEYUP, static_cast<uintptr_t>(ev.key.keysym.sym), 0); break;
             case SDL_MOUSEMOTION:
                 saver->ScreenSaverProc(WM_MOUSEMOVE, 0, PackMousePosition(ev.motion.x, ev.motion.y));
                 break;
@@ -539,8 +533,7 @@ int RunLoop(SaverSession* s) {
                 saver->ScreenSaverProc(MessageForButton(ev.button.button, ev.type == SDL_MOUSEBUTTONDOWN), 0,
                                        PackMousePosition(ev.button.x, ev.button.y));
                 break;
-            default:
-                break;
+            default: break;
             }
             have = SDL_PollEvent(&ev) != 0;
         }
@@ -571,14 +564,15 @@ int RunLoop(SaverSession* s) {
             // SDL does not follow a foreign window's size by itself: tell it, so its window
             // surface is remade at the new size and the whole window is drawn.
             if (s->mode == RunMode::Embedded) SDL_SetWindowSize(s->window, s->width, s->height);
-            SDL_PumpEvents(); // lets SDL see the new size before its surface is remade
+            SDL_PumpEvents();  // lets SDL see the new size before its surface is remade
             if (!PrepareStart(s, &error)) {
                 status = Fail(error);
                 break;
             }
             saver->ScreenSaverProc(WM_CREATE, 0, 0);
             if (!saver->World()) {
-                status = Fail(NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale)));
+                status =
+                    Fail(NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale)));
                 break;
             }
             OpenSoundIfWanted(s);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kOutputRate = 22050;     // every sound is converted to this rate
-constexpr Uint16 kOutputSamples = 512; // device buffer: about 23 ms
-constexpr int kCutFadeSamples = 220;   // a cut-off sound fades out over 10 ms, not a click
+constexpr int kOutputRate = 22050;      // every sound is converted to this rate
+constexpr Uint16 kOutputSamples = 512;  // device buffer: about 23 ms
+constexpr int kCutFadeSamples = 220;    // a cut-off sound fades out over 10 ms, not a click
 
 // Says once per process why the saver is silent.
 void ReportSilent(const char* why) {
@@ -167,18 +167,18 @@ private:
         }
     }
 
-    SDL_AudioDeviceID device = 0; // the open output; 0 = none
-    bool ownsSubsystem;         // we initialised SDL audio and shut it down with the device
-    std::unordered_map<const unsigned char*, std::vector<int16_t>> converted; // per WAVE image; empty = unreadable
+    SDL_AudioDeviceID device = 0;  // the open output; 0 = none
+    bool ownsSubsystem;            // we initialised SDL audio and shut it down with the device
+    std::unordered_map<const unsigned char*, std::vector<int16_t>> converted;  // per WAVE image; empty = unreadable
 
     // Playback state, shared with the audio thread under SDL_LockAudioDevice.
-    const int16_t* current = nullptr; // the sound playing (or finished); null = none yet
-    size_t currentLength = 0;         // its length in samples
-    size_t currentPosition = 0;       // next sample to play
-    const int16_t* fading = nullptr;  // a cut-off sound fading out under the new one
-    size_t fadingLength = 0;          // its length in samples
-    size_t fadingPosition = 0;        // its next sample
-    int fadeLeft = 0;                 // samples of fade remaining
+    const int16_t* current = nullptr;  // the sound playing (or finished); null = none yet
+    size_t currentLength = 0;          // its length in samples
+    size_t currentPosition = 0;        // next sample to play
+    const int16_t* fading = nullptr;   // a cut-off sound fading out under the new one
+    size_t fadingLength = 0;           // its length in samples
+    size_t fadingPosition = 0;         // its next sample
+    int fadeLeft = 0;                  // samples of fade remaining
 };
 
 }  // namespace

@@ -50,8 +50,8 @@ bool WindowPresenter::AttachWindowSurface() {
     target.pitch = s->pitch;
     target.width = s->w;
     target.height = s->h;
-    target.packing = PixelPacking::FromMasks(s->format->BytesPerPixel, s->format->Rmask, s->format->Gmask,
-                                             s->format->Bmask);
+    target.packing =
+        PixelPacking::FromMasks(s->format->BytesPerPixel, s->format->Rmask, s->format->Gmask, s->format->Bmask);
     return true;
 }
 
@@ -144,8 +144,7 @@ void WindowPresenter::SetPalette(const unsigned char (*colours)[3]) {
 }
 
 void WindowPresenter::BuildColourTable() {
-    if (!allocated.empty())
-        XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
+    if (!allocated.empty()) XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
     allocated.clear();
     // The scene's colours, as many as the colour table will give; the rest of the scene
     // is shown with the nearest of those. Black and white are always there.
@@ -188,7 +187,7 @@ void WindowPresenter::Detach() {
         if (!allocated.empty())
             XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
         if (gc) XFreeGC(display, gc);
-        if (image) XDestroyImage(image); // frees the pixel memory too
+        if (image) XDestroyImage(image);  // frees the pixel memory too
         XCloseDisplay(display);
     }
     allocated.clear();
@@ -219,8 +218,8 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         // Without X: a texture the screen's size, stretched over the window by SDL.
         if (!texture || textureW != screen.Width() || textureH != screen.Height()) {
             if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                        screen.Width(), screen.Height());
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
+                                        screen.Height());
             textureW = screen.Width();
             textureH = screen.Height();
             full = true;
@@ -284,7 +283,8 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         if (full) {
             sdlRects.push_back({0, 0, width, height});
         } else {
-            for (const DamageRect& r : plan.rects) sdlRects.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+            for (const DamageRect& r : plan.rects)
+                sdlRects.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
             for (const DamagePoint& p : plan.points) sdlRects.push_back({p.x, p.y, 1, 1});
         }
     } else if (!target.pixels) {
@@ -301,8 +301,8 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         overlayX + overlay->Width() <= width && overlayY + overlay->Height() <= height) {
         // The overlay is in window pixels already: a plain copy into its corner.
         PixelTarget corner = target;
-        corner.pixels += static_cast<size_t>(overlayY) * target.pitch +
-                         static_cast<size_t>(overlayX) * target.packing.bytesPerPixel;
+        corner.pixels +=
+            static_cast<size_t>(overlayY) * target.pitch + static_cast<size_t>(overlayX) * target.packing.bytesPerPixel;
         corner.width = overlay->Width();
         corner.height = overlay->Height();
         CopyScaled(*overlay, {0, 0, corner.width, corner.height}, 1, corner);
@@ -332,4 +332,3 @@ void WindowPresenter::Flush() {
                   static_cast<unsigned>(r.h));
     XFlush(display);
 }
-

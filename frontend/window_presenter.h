@@ -64,11 +64,11 @@ public:
     const char* PathName() const;
 
     // What was copied so far, for measuring: partial copies (the normal case) and whole-window ones.
-    long long partialPresents = 0; // Present calls that copied only changes
-    long long partialBytes = 0;    // bytes of window pixels they wrote
-    long long partialRects = 0;    // rectangles they copied
-    long long partialChanged = 0;  // bytes of the changes recorded for them, before merging
-    long long fullPresents = 0;    // whole-window copies
+    long long partialPresents = 0;  // Present calls that copied only changes
+    long long partialBytes = 0;     // bytes of window pixels they wrote
+    long long partialRects = 0;     // rectangles they copied
+    long long partialChanged = 0;   // bytes of the changes recorded for them, before merging
+    long long fullPresents = 0;     // whole-window copies
 
 private:
     bool AttachWindowSurface();
@@ -78,32 +78,32 @@ private:
     void CopyRect(const Surface& screen, const DamageRect& r);
     void Flush();
 
-    SDL_Window* window = nullptr;         // not owned
-    int scale = 1;                        // window pixels per screen pixel, each way
-    int width = 0, height = 0;            // the window size attached to
-    PixelTarget target;                   // where blocks are written: the window surface or the image
+    SDL_Window* window = nullptr;  // not owned
+    int scale = 1;                 // window pixels per screen pixel, each way
+    int width = 0, height = 0;     // the window size attached to
+    PixelTarget target;            // where blocks are written: the window surface or the image
 
-    SDL_Surface* windowSurface = nullptr; // owned by SDL, valid until the window's size changes
-    Surface* adopted = nullptr;           // the screen drawing straight into windowSurface; not owned
+    SDL_Surface* windowSurface = nullptr;  // owned by SDL, valid until the window's size changes
+    Surface* adopted = nullptr;            // the screen drawing straight into windowSurface; not owned
 
-    _XDisplay* display = nullptr;         // our own connection for the image path
-    uint64_t xWindow = 0;                 // the window the image is put into
-    _XImage* image = nullptr;             // window-sized, in the window's format
-    _XGC* gc = nullptr;                   // for putting the image
-    bool indexed = false;                 // the window shows 8-bit colour-table pixels
-    uint64_t colourmap = 0;               // the window's colour table, for allocating palette colours
-    std::vector<unsigned long> allocated; // pixel values allocated in it, freed on detach
-    unsigned char palette[256][3] = {};   // the scene's colours for an indexed window
-    bool havePalette = false;             // palette holds the scene's colours
-    std::vector<uint8_t> colourTable;     // 5:5:5 colour to pixel value for an indexed window
+    _XDisplay* display = nullptr;          // our own connection for the image path
+    uint64_t xWindow = 0;                  // the window the image is put into
+    _XImage* image = nullptr;              // window-sized, in the window's format
+    _XGC* gc = nullptr;                    // for putting the image
+    bool indexed = false;                  // the window shows 8-bit colour-table pixels
+    uint64_t colourmap = 0;                // the window's colour table, for allocating palette colours
+    std::vector<unsigned long> allocated;  // pixel values allocated in it, freed on detach
+    unsigned char palette[256][3] = {};    // the scene's colours for an indexed window
+    bool havePalette = false;              // palette holds the scene's colours
+    std::vector<uint8_t> colourTable;      // 5:5:5 colour to pixel value for an indexed window
 
-    SDL_Renderer* renderer = nullptr;     // the fallback path without X
-    SDL_Texture* texture = nullptr;       // streaming, the screen's format and size
-    int textureW = 0, textureH = 0;       // the texture's size
+    SDL_Renderer* renderer = nullptr;  // the fallback path without X
+    SDL_Texture* texture = nullptr;    // streaming, the screen's format and size
+    int textureW = 0, textureH = 0;    // the texture's size
 
-    std::vector<SDL_Rect> sdlRects;       // window rectangles written this Present
-    const Surface* overlay = nullptr;     // laid over the window last; not owned
-    int overlayX = 0, overlayY = 0;       // where, in window pixels
-    SDL_Texture* overlayTexture = nullptr; // the overlay's copy on the path without X
-    int overlayW = 0, overlayH = 0;       // its size
+    std::vector<SDL_Rect> sdlRects;         // window rectangles written this Present
+    const Surface* overlay = nullptr;       // laid over the window last; not owned
+    int overlayX = 0, overlayY = 0;         // where, in window pixels
+    SDL_Texture* overlayTexture = nullptr;  // the overlay's copy on the path without X
+    int overlayW = 0, overlayH = 0;         // its size
 };

@@ -4,15 +4,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
-int gErrorCount = 0;              // protocol errors seen, on any connection
-unsigned long gWatchedWindow = 0; // errors about this window mean it is gone
-bool gWatchedLost = false;        // such an error arrived
+int gErrorCount = 0;               // protocol errors seen, on any connection
+unsigned long gWatchedWindow = 0;  // errors about this window mean it is gone
+bool gWatchedLost = false;         // such an error arrived
 
 int OnXError(Display*, XErrorEvent* e) {
     ++gErrorCount;
@@ -43,8 +43,8 @@ bool Trapped(Display* d, Call call) {
 
 // Shift and width of a colour mask, to bring a channel to 8 bits.
 struct Channel {
-    int shift = 0; // position of the lowest set bit
-    int bits = 0;  // number of set bits
+    int shift = 0;  // position of the lowest set bit
+    int bits = 0;   // number of set bits
 };
 
 Channel ChannelOf(unsigned long mask) {
@@ -79,15 +79,16 @@ bool ConvertImage(Display* d, XImage* image, Surface* out) {
         gm = v->green_mask;
         bm = v->blue_mask;
     }
-    if (rm == 0 || gm == 0 || bm == 0) return false; // a palette display: no picture
-    if (!out->TryResize(image->width, image->height)) return false; // no memory for the picture
-    const bool common = image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF &&
-                        image->byte_order == LSBFirst;
+    if (rm == 0 || gm == 0 || bm == 0) return false;                 // a palette display: no picture
+    if (!out->TryResize(image->width, image->height)) return false;  // no memory for the picture
+    const bool common =
+        image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF && image->byte_order == LSBFirst;
     const Channel r = ChannelOf(rm), g = ChannelOf(gm), b = ChannelOf(bm);
     for (int y = 0; y < image->height; ++y) {
         uint32_t* row = out->Row(y);
         if (common) {
-            const uint32_t* in = reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
+            const uint32_t* in =
+                reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
             for (int x = 0; x < image->width; ++x) {
                 const uint32_t p = in[x];
                 row[x] = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
@@ -196,16 +197,17 @@ bool X11Desktop::ReadDrawable(uint64_t drawable, Surface* out) {
 bool X11Desktop::ReadScreenshotProperty(uint64_t window, Surface* out) {
     if (!display) return false;
     const Atom property = XInternAtom(display, "_SCREENSAVER_SCREENSHOT", True);
-    if (property == None) return false; // nobody ever made one on this display
+    if (property == None) return false;  // nobody ever made one on this display
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     int rc = !Success;
-    if (!Trapped(display, [&] {
-            rc = XGetWindowProperty(display, window, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
-                                    &after, &data);
-        }) ||
+    if (!Trapped(display,
+                 [&] {
+                     rc = XGetWindowProperty(display, window, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
+                                             &after, &data);
+                 }) ||
         rc != Success) {
         if (data) XFree(data);
         return false;
@@ -230,19 +232,14 @@ X11Desktop::WindowNews X11Desktop::Poll() {
         XNextEvent(display, &e);
         if (e.xany.window != watched) continue;
         switch (e.type) {
-        case Expose:
-            news.exposed = true;
-            break;
+        case Expose: news.exposed = true; break;
         case ConfigureNotify:
             news.resized = true;
             news.width = e.xconfigure.width;
             news.height = e.xconfigure.height;
             break;
-        case DestroyNotify:
-            news.destroyed = true;
-            break;
-        default:
-            break;
+        case DestroyNotify: news.destroyed = true; break;
+        default: break;
         }
     }
     return news;

@@ -44,19 +44,19 @@ public:
 
     // What happened to the watched window since the last Poll.
     struct WindowNews {
-        bool exposed = false;   // part of it must be repainted
-        bool resized = false;   // its size changed to width x height
-        int width = 0;          // the new size when resized
+        bool exposed = false;  // part of it must be repainted
+        bool resized = false;  // its size changed to width x height
+        int width = 0;         // the new size when resized
         int height = 0;
-        bool destroyed = false; // it is gone
+        bool destroyed = false;  // it is gone
     };
     // Starts receiving the window's expose and structure events on this connection.
     void Watch(uint64_t window);
     WindowNews Poll();
 
 private:
-    _XDisplay* display = nullptr; // our connection; null until Open succeeds
-    uint64_t watched = 0;         // the window Watch selected events on
+    _XDisplay* display = nullptr;  // our connection; null until Open succeeds
+    uint64_t watched = 0;          // the window Watch selected events on
 };
 
 // Xlib's default handlers end the process on any protocol error with a page of text.

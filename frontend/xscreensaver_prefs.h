@@ -8,9 +8,9 @@
 #include <vector>
 
 struct ImagePreferences {
-    bool grabDesktopImages = false;  // hacks may show the screen's content
-    bool chooseRandomImages = false; // hacks show a picture from imageDirectory
-    std::string imageDirectory;      // the folder of pictures; empty = none
+    bool grabDesktopImages = false;   // hacks may show the screen's content
+    bool chooseRandomImages = false;  // hacks show a picture from imageDirectory
+    std::string imageDirectory;       // the folder of pictures; empty = none
 };
 
 // Which of the three a resource file named.
@@ -35,9 +35,9 @@ std::vector<std::string> XScreenSaverAppDefaults();
 
 // Where a saver under XScreenSaver takes its start picture from.
 enum class StartPictureSource {
-    Screenshot,  // the desktop as the daemon saw it
-    RandomImage, // a picture from imageDirectory, scaled to fill
-    Black,       // nothing of the screen: a black start
+    Screenshot,   // the desktop as the daemon saw it
+    RandomImage,  // a picture from imageDirectory, scaled to fill
+    Black,        // nothing of the screen: a black start
 };
 StartPictureSource ChooseStartPicture(const ImagePreferences& prefs);
 

@@ -8,10 +8,10 @@ namespace {
 constexpr float kFireballSpeed = 10.0f;
 
 // Squared reaches, in pixels squared.
-constexpr float kFightSearchReach2 = 250000;    // 500 px: a fighter looking for someone
-constexpr float kStandAndThrow2 = 25000;        // about 158 px: near enough to stop walking
-constexpr float kRouseReach2 = 500000;          // about 707 px: the target notices
-constexpr float kThrowReach2 = 250000;          // 500 px: far enough to aim a fireball
+constexpr float kFightSearchReach2 = 250000;  // 500 px: a fighter looking for someone
+constexpr float kStandAndThrow2 = 25000;      // about 158 px: near enough to stop walking
+constexpr float kRouseReach2 = 500000;        // about 707 px: the target notices
+constexpr float kThrowReach2 = 250000;        // 500 px: far enough to aim a fireball
 
 constexpr int kAimBand = 175;  // within 5 degrees of the target's line
 

@@ -8,9 +8,9 @@
 #include "world/sound_bank.h"
 
 CPerson::CPerson(float px, float py, int t, WorldView* v)
-    : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(0),
-      tribe(t), state(kStateIdle), subState(0), turnTicks(0), cycle(0), toggle(0), target(-1), timer(0),
-      footprints(1), anim(0), frame(0), view(v), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, footSide(-1) {}
+    : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(0), tribe(t),
+      state(kStateIdle), subState(0), turnTicks(0), cycle(0), toggle(0), target(-1), timer(0), footprints(1), anim(0),
+      frame(0), view(v), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, footSide(-1) {}
 
 void CPerson::Init() {
     vx = vy = 0;
@@ -50,12 +50,12 @@ void CPerson::Update() {
 namespace {
 // How one footprint changes the background's pixels.
 struct FootprintInk {
-    bool pathWalker;        // a path walker's footprints redden the picture
-    int plinth;             // the showPlinth setting: 0 darkens toward black
-    bool towardPlinth;      // the goal is the tile picture (else the desktop copy)
-    uint32_t plinthGoal;    // the tile picture's pixel under the footprint's centre
-    float divisor;          // how far one footprint moves a pixel toward its goal
-    const Surface* desktop; // the desktop copy, the goal in the later rounds
+    bool pathWalker;         // a path walker's footprints redden the picture
+    int plinth;              // the showPlinth setting: 0 darkens toward black
+    bool towardPlinth;       // the goal is the tile picture (else the desktop copy)
+    uint32_t plinthGoal;     // the tile picture's pixel under the footprint's centre
+    float divisor;           // how far one footprint moves a pixel toward its goal
+    const Surface* desktop;  // the desktop copy, the goal in the later rounds
 };
 
 uint32_t InkedPixel(const FootprintInk& ink, uint32_t c, int px, int py) {
@@ -71,7 +71,8 @@ uint32_t InkedPixel(const FootprintInk& ink, uint32_t c, int px, int py) {
         ng = static_cast<int>(g / d);
         nb = static_cast<int>(b / d);
     } else {
-        const uint32_t s = ink.towardPlinth ? ink.plinthGoal : (ink.desktop ? ink.desktop->GetPixel(px, py) : 0xFFFFFFFFu);
+        const uint32_t s =
+            ink.towardPlinth ? ink.plinthGoal : (ink.desktop ? ink.desktop->GetPixel(px, py) : 0xFFFFFFFFu);
         nr = r + static_cast<int>((RedOf(s) - r) / d);
         ng = g + static_cast<int>((GreenOf(s) - g) / d);
         nb = b + static_cast<int>((BlueOf(s) - b) / d);
@@ -272,9 +273,7 @@ int ChooseRaidTribe(const int counts[5], int ownTribe) {
     return choice;
 }
 
-bool IsOutsideScreen(const CPerson& p) {
-    return p.x < 0 || p.y < 0 || p.x > p.view->width || p.y > p.view->height;
-}
+bool IsOutsideScreen(const CPerson& p) { return p.x < 0 || p.y < 0 || p.x > p.view->width || p.y > p.view->height; }
 
 bool IsStrictlyInsideScreen(const CPerson& p) {
     return p.x > 0 && p.x < p.view->width && p.y > 0 && p.y < p.view->height;

@@ -6,30 +6,30 @@
 
 // Person state numbers, shared by the kinds and by the world.
 enum PersonState {
-    kStateWandering = 0,    // walking about (Shaman: choosing a target)
-    kStateIdle = 1,         // standing
-    kStateFighting = 2,     // seeking and attacking an enemy
-    kStateHeld = 3,         // held by Armageddon (Shaman: approaching a target)
-    kStatePausing = 4,      // Shaman only
-    kStateCasting = 5,      // Shaman only
-    kStatePunching = 6,     // the four ticks after a blow
-    kStateKnockedBack = 7,  // thrown back after a blow or blast
-    kStateGesturing = 8,    // standing and gesturing
-    kStateLiningUp = 9,     // walking to, or standing in, a line-up slot
-    kStateDying = 10,       // collapsing
-    kStateSpiritRising = 11,// the spirit rises off the top of the screen
-    kStateThrowing = 12,    // fire thrower only
-    kStateWalkingPath = 13, // path walker of the finale
-    kStateRecovering = 14,  // fire thrower only, after a throw
+    kStateWandering = 0,      // walking about (Shaman: choosing a target)
+    kStateIdle = 1,           // standing
+    kStateFighting = 2,       // seeking and attacking an enemy
+    kStateHeld = 3,           // held by Armageddon (Shaman: approaching a target)
+    kStatePausing = 4,        // Shaman only
+    kStateCasting = 5,        // Shaman only
+    kStatePunching = 6,       // the four ticks after a blow
+    kStateKnockedBack = 7,    // thrown back after a blow or blast
+    kStateGesturing = 8,      // standing and gesturing
+    kStateLiningUp = 9,       // walking to, or standing in, a line-up slot
+    kStateDying = 10,         // collapsing
+    kStateSpiritRising = 11,  // the spirit rises off the top of the screen
+    kStateThrowing = 12,      // fire thrower only
+    kStateWalkingPath = 13,   // path walker of the finale
+    kStateRecovering = 14,    // fire thrower only, after a throw
 };
 
 // Sub-states of villagers and fire throwers; 0 is each state's ordinary course.
 enum PersonSubState {
-    kSubStateTurning = 1,   // wandering: in the middle of a turn
-    kSubStateInPlace = 4,   // lining up: standing in the line-up slot
-    kSubStateFinished = 4,  // walking the path: at the end of it, waving
-    kSubStateRaiding = 9,   // fighting: on a raid, so a lost target does not end the fight
-    kSubStateKeepsSlot = 9, // gesturing: in its line-up slot, and going back to stand in it
+    kSubStateTurning = 1,    // wandering: in the middle of a turn
+    kSubStateInPlace = 4,    // lining up: standing in the line-up slot
+    kSubStateFinished = 4,   // walking the path: at the end of it, waving
+    kSubStateRaiding = 9,    // fighting: on a raid, so a lost target does not end the fight
+    kSubStateKeepsSlot = 9,  // gesturing: in its line-up slot, and going back to stand in it
 };
 
 // Person kind numbers used by CreatePerson.
@@ -46,8 +46,8 @@ constexpr float kRaidReachSquared = 4194304;
 
 // Atlas frames villagers and fire throwers share, by tribe 1-4 (other tribes use base 0).
 constexpr int kKnockedBackFrames[4] = {623, 631, 639, 647};  // one frame per facing sector
-constexpr int kDyingFrames[4] = {719, 744, 769, 794};         // a run of three per sector ...
-constexpr int kSpiritFrameOffset = 24;                         // ... and then the spirit
+constexpr int kDyingFrames[4] = {719, 744, 769, 794};        // a run of three per sector ...
+constexpr int kSpiritFrameOffset = 24;                       // ... and then the spirit
 constexpr int kStandingFrameOffset = 32;  // in a walking set: after the eight runs, one frame per sector
 // The first frame of a tribe's set.
 int TribeFrameBase(const int (&bases)[4], int tribe);

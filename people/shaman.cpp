@@ -11,7 +11,7 @@ constexpr float kFacingTurn = 0.05f;        // radians per tick facing the middl
 constexpr float kCastRange2 = 10000.0f;     // casting range, 100 px, squared
 constexpr float kStationReach2 = 20.0f;     // close enough to the station, squared
 constexpr float kThirtieth = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
-constexpr int kConversionCast = 5;         // subState while the spell being cast converts
+constexpr int kConversionCast = 5;          // subState while the spell being cast converts
 
 // First atlas frame of each tribe's 72-frame Shaman block; tribe 0 (none) draws frame 0.
 constexpr int kTribeFrameBase[5] = {0, 200, 272, 351, 423};
@@ -33,10 +33,30 @@ CShaman::CShaman(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v
 void CShaman::Station(const WorldView& v, int t, float* sx, float* sy, float* fx, float* fy) {
     const int W = v.width, H = v.height;
     switch (t) {
-    case 1: *sx = 250; *sy = 250; *fx = 1; *fy = 1; break;
-    case 2: *sx = static_cast<float>(W - 250); *sy = 220; *fx = -1; *fy = 1; break;
-    case 3: *sx = static_cast<float>(W - 230); *sy = static_cast<float>(H - 250); *fx = -1; *fy = -1; break;
-    default: *sx = 280; *sy = static_cast<float>(H - 230); *fx = 1; *fy = -1; break;
+    case 1:
+        *sx = 250;
+        *sy = 250;
+        *fx = 1;
+        *fy = 1;
+        break;
+    case 2:
+        *sx = static_cast<float>(W - 250);
+        *sy = 220;
+        *fx = -1;
+        *fy = 1;
+        break;
+    case 3:
+        *sx = static_cast<float>(W - 230);
+        *sy = static_cast<float>(H - 250);
+        *fx = -1;
+        *fy = -1;
+        break;
+    default:
+        *sx = 280;
+        *sy = static_cast<float>(H - 230);
+        *fx = 1;
+        *fy = -1;
+        break;
     }
 }
 
@@ -141,8 +161,10 @@ void CShaman::Approach() {
     const double r = HeadingDifference(dx, dy, dirX, dirY);
 
     // No dead zone: the Shaman zig-zags about the line to its target.
-    if (r > 0) RotateVector(dirX, dirY, -kApproachTurn);
-    else if (r < 0) RotateVector(dirX, dirY, kApproachTurn);
+    if (r > 0)
+        RotateVector(dirX, dirY, -kApproachTurn);
+    else if (r < 0)
+        RotateVector(dirX, dirY, kApproachTurn);
 
     speed = d2 > kCastRange2 ? kWalkSpeed : 0.0f;
 
@@ -186,15 +208,19 @@ void CShaman::ArmageddonUpdate() {
     if (DistanceSquared(sx, sy) > kStationReach2) {
         // No turn for r <= -165 but one for r >= 165: the Shaman weaves on its way.
         const double r = HeadingDifference(dx, dy, dirX, dirY);
-        if (r > 0 && r < 165) RotateVector(dirX, dirY, -kStationTurn);
-        else if (r > -165) RotateVector(dirX, dirY, kStationTurn);
+        if (r > 0 && r < 165)
+            RotateVector(dirX, dirY, -kStationTurn);
+        else if (r > -165)
+            RotateVector(dirX, dirY, kStationTurn);
         speed = kWalkSpeed;
         return;
     }
 
     const double rf = HeadingDifference(fx, fy, dirX, dirY);
-    if (rf > 0 && rf < 170) RotateVector(dirX, dirY, -kFacingTurn);
-    else if (rf > -170) RotateVector(dirX, dirY, kFacingTurn);
+    if (rf > 0 && rf < 170)
+        RotateVector(dirX, dirY, -kFacingTurn);
+    else if (rf > -170)
+        RotateVector(dirX, dirY, kFacingTurn);
 
     if (World()->armageddonState == kArmageddonLineUp) {
         // Re-drawn every tick, so the fight opens with a full wait.
@@ -254,10 +280,14 @@ void CShaman::Draw(int rect[4]) {
     const int base = (tribe >= 1 && tribe <= 4) ? kTribeFrameBase[tribe] : 0;
     const int s = DirectionSector(HeadingDegrees(dirX, dirY));
     int offset;
-    if (state == kStatePausing) offset = kPauseOffset[s] + anim;
-    else if (state == kStateCasting) offset = kCastOffset[s] + kAnimSign[s] * anim;
-    else if (state == kStateIdle || speed == 0) offset = kStillOffset[s];
-    else offset = kWalkOffset[s] + kAnimSign[s] * anim;
+    if (state == kStatePausing)
+        offset = kPauseOffset[s] + anim;
+    else if (state == kStateCasting)
+        offset = kCastOffset[s] + kAnimSign[s] * anim;
+    else if (state == kStateIdle || speed == 0)
+        offset = kStillOffset[s];
+    else
+        offset = kWalkOffset[s] + kAnimSign[s] * anim;
     frame = base + offset;
 
     CPerson::Draw(rect);

@@ -27,5 +27,4 @@ private:
 
     // Ten sparkles streaming from the raised hands.
     void ReleaseSparkles();
-
 };

@@ -5,14 +5,14 @@
 #include "world/sound_bank.h"
 
 namespace {
-constexpr float kGoalTurnStep = 0.314159f;      // 18 degrees per tick toward a goal
-constexpr float kEdgeTurnRate = 0.2f;           // turning away from a screen edge
-constexpr float kRandomTurnRate = 0.1f;         // a wanderer's idle change of course
-constexpr float kEdgeMargin = 30;               // wanderers turn back this close to an edge
-constexpr float kSlowApproachSquared = 56;      // a walker slows down within 7.5 pixels
-constexpr float kReachSquared = 196;            // fists reach 14 pixels
-constexpr float kNoticeSquared = 125000;        // an enemy notices an attacker within about 353 pixels
-constexpr float kFighterRangeSquared = 62500;   // a fighter picks enemies within 250 pixels
+constexpr float kGoalTurnStep = 0.314159f;     // 18 degrees per tick toward a goal
+constexpr float kEdgeTurnRate = 0.2f;          // turning away from a screen edge
+constexpr float kRandomTurnRate = 0.1f;        // a wanderer's idle change of course
+constexpr float kEdgeMargin = 30;              // wanderers turn back this close to an edge
+constexpr float kSlowApproachSquared = 56;     // a walker slows down within 7.5 pixels
+constexpr float kReachSquared = 196;           // fists reach 14 pixels
+constexpr float kNoticeSquared = 125000;       // an enemy notices an attacker within about 353 pixels
+constexpr float kFighterRangeSquared = 62500;  // a fighter picks enemies within 250 pixels
 }  // namespace
 
 CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -185,9 +185,9 @@ void CVillager::UpdateWalkingPath() {
         target = 1;
         return;
     }
-    if (subState != 0) return;                                // arrived: stands and waves
-    if (w->tick51 <= 6 && w->armageddonState != kArmageddonRestore) return;    // the column halts 7 ticks in 51
-    if (target < 0 || target >= kSlotTableSize) return;       // no such path point
+    if (subState != 0) return;                                               // arrived: stands and waves
+    if (w->tick51 <= 6 && w->armageddonState != kArmageddonRestore) return;  // the column halts 7 ticks in 51
+    if (target < 0 || target >= kSlotTableSize) return;                      // no such path point
 
     const float gx = w->path.x[target], gy = w->path.y[target];
     const float d2 = DistanceSquared(gx, gy);
@@ -227,7 +227,8 @@ constexpr int kWaveBase = 1146;  // + 3 x tribe; tribe 0 waves too
 
 bool CVillager::IsWaving() const {
     const CWorld* w = World();
-    return state == kStateWalkingPath && (subState == kSubStateFinished || (w->tick51 <= 6 && w->armageddonState == kArmageddonFinale));
+    return state == kStateWalkingPath &&
+           (subState == kSubStateFinished || (w->tick51 <= 6 && w->armageddonState == kArmageddonFinale));
 }
 
 void CVillager::AdvanceAnim(bool waving) {

@@ -2,7 +2,7 @@
 
 namespace {
 DebugLogListener gListener = nullptr;
-}
+}  // namespace
 
 void DebugLog(const char* text) {
     if (gListener) gListener(text);

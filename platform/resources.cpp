@@ -30,7 +30,9 @@ bool FindResourceData(const char* type, const char* name, ResourceData* out) {
 }
 
 namespace {
-uint32_t ReadU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t ReadU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
@@ -57,7 +59,7 @@ bool DecodeBitmap(const unsigned char* data, size_t size, Surface* out) {
         const unsigned char* src = data + offset + stride * (topDown ? y : height - 1 - y);
         uint32_t* dst = out->Row(y);
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = src + x * bytes; // stored blue, green, red
+            const unsigned char* p = src + x * bytes;  // stored blue, green, red
             dst[x] = MakeColour(p[2], p[1], p[0]);
         }
     }

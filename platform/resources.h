@@ -8,8 +8,8 @@ class Surface;
 
 // One embedded file.
 struct ResourceData {
-    const unsigned char* data; // the file's bytes; valid for the life of the process
-    size_t size;               // byte count
+    const unsigned char* data;  // the file's bytes; valid for the life of the process
+    size_t size;                // byte count
 };
 
 // Finds a resource by type and name. Types: "BITMAP" (resources/bitmaps/NAME.bmp) and

@@ -2,7 +2,7 @@
 
 namespace {
 SoundDevice* gDevice = nullptr;
-}
+}  // namespace
 
 SoundDevice* GetSoundDevice() { return gDevice; }
 void SetSoundDevice(SoundDevice* device) { gDevice = device; }

@@ -5,15 +5,15 @@
 
 // Sound numbers 0-27, in the order of the table.
 enum SoundName {
-    kSoundAttack1A = 0,   // the fighters' battle cries 0-3 ...
+    kSoundAttack1A = 0,  // the fighters' battle cries 0-3 ...
     kSoundAttack1B = 1,
     kSoundAttack1C = 2,
-    kSoundAttack3A = 3,   // ... and the raid war cries 3-5
+    kSoundAttack3A = 3,  // ... and the raid war cries 3-5
     kSoundAttack3B = 4,
     kSoundAttack3C = 5,
-    kSoundAttack99 = 6,   // the great war cry: a full raid, the battle starting
+    kSoundAttack99 = 6,  // the great war cry: a full raid, the battle starting
     kSoundConvertSpell = 7,
-    kSoundConvert = 8,    // a person joins a tribe
+    kSoundConvert = 8,  // a person joins a tribe
     kSoundConvert2 = 9,
     kSoundFireCast = 10,  // a fireball leaves the hand
     kSoundPunch1 = 11,    // the blows 11-24 (punches, then swords) ...
@@ -29,10 +29,10 @@ enum SoundName {
     kSoundSwords3 = 21,
     kSoundSwords4 = 22,
     kSoundSwords5 = 23,
-    kSoundWarLoop = 24,   // ... the last of them being the battle's loop
-    kSoundSiteSpell = 25, // people whisked to their line-up, the finale's start
+    kSoundWarLoop = 24,    // ... the last of them being the battle's loop
+    kSoundSiteSpell = 25,  // people whisked to their line-up, the finale's start
     kSoundLightning = 26,
-    kSoundSwirl = 27,     // a Shaman vanishes
+    kSoundSwirl = 27,  // a Shaman vanishes
 };
 constexpr int kSoundCount = 28;
 

@@ -61,7 +61,7 @@ void Surface::Resize(int w, int h) {
     redHigh = false;
     if (w < 1 || h < 1) {
         width = height = stride = 0;
-        std::vector<uint32_t>().swap(pixels); // gives the memory back, not just the size
+        std::vector<uint32_t>().swap(pixels);  // gives the memory back, not just the size
         base = nullptr;
         return;
     }
@@ -114,7 +114,7 @@ namespace {
 // The part of a w x h block at (x, y) of dst that lies inside dst and, read from (sx, sy),
 // inside a source of srcW x srcH (srcW < 0: no source). Empty when x0 >= x1 or y0 >= y1.
 struct Clip {
-    int x0, y0, x1, y1; // destination columns x0..x1-1, rows y0..y1-1
+    int x0, y0, x1, y1;  // destination columns x0..x1-1, rows y0..y1-1
 };
 
 Clip ClipBlock(const Surface& dst, int x, int y, int w, int h, int srcW, int srcH, int sx, int sy) {
@@ -171,8 +171,7 @@ void SwappingRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, ui
     case SRCPAINT:
         for (int i = 0; i < n; ++i) d[i] |= SwapRedBlue(s[i]);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 }  // namespace
@@ -215,23 +214,19 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
             continue;
         }
         if (sameSurface) {
-            if (rop == SRCCOPY) std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
-            else if (rop == SRCAND) for (int i = 0; i < n; ++i) d[i] &= s[i];
-            else if (rop == SRCPAINT) for (int i = 0; i < n; ++i) d[i] |= s[i];
+            if (rop == SRCCOPY)
+                std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
+            else if (rop == SRCAND)
+                for (int i = 0; i < n; ++i) d[i] &= s[i];
+            else if (rop == SRCPAINT)
+                for (int i = 0; i < n; ++i) d[i] |= s[i];
             continue;
         }
         switch (rop) {
-        case SRCCOPY:
-            CopyRow(d, s, n);
-            break;
-        case SRCAND:
-            AndRow(d, s, n);
-            break;
-        case SRCPAINT:
-            OrRow(d, s, n);
-            break;
-        default:
-            break;
+        case SRCCOPY: CopyRow(d, s, n); break;
+        case SRCAND: AndRow(d, s, n); break;
+        case SRCPAINT: OrRow(d, s, n); break;
+        default: break;
         }
     }
     if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);

@@ -9,24 +9,24 @@
 
 // How BitBlt combines the source with the destination.
 enum RasterOp : uint32_t {
-    SRCCOPY = 0x00CC0020,   // destination = source
-    SRCAND = 0x008800C6,    // destination = destination AND source
-    SRCPAINT = 0x00EE0086,  // destination = destination OR source
-    BLACKNESS = 0x00000042, // destination = black; the source is ignored
+    SRCCOPY = 0x00CC0020,    // destination = source
+    SRCAND = 0x008800C6,     // destination = destination AND source
+    SRCPAINT = 0x00EE0086,   // destination = destination OR source
+    BLACKNESS = 0x00000042,  // destination = black; the source is ignored
 };
 
 // A changed area of a surface, left/top inclusive, right/bottom exclusive.
 struct DamageRect {
-    int left;   // first column changed
-    int top;    // first row changed
-    int right;  // first column past the change
-    int bottom; // first row past the change
+    int left;    // first column changed
+    int top;     // first row changed
+    int right;   // first column past the change
+    int bottom;  // first row past the change
 };
 
 // One pixel written on its own (darkening, lightning).
 struct DamagePoint {
-    int x; // column
-    int y; // row
+    int x;  // column
+    int y;  // row
 };
 
 // Optional recorder of what changed on a surface; the screen surface carries one so
@@ -44,12 +44,12 @@ public:
     }
     void MarkEverything() { everything = true; }
 
-    std::vector<DamageRect> rects;   // changed areas since the last Clear, already clipped
+    std::vector<DamageRect> rects;  // changed areas since the last Clear, already clipped
     // Pixels written one at a time since the last Clear, inside the surface. Most are
     // darkened pixels scattered over the whole screen: kept apart from the rectangles
     // so they cost no merging and can be copied to the window in one pass.
     std::vector<DamagePoint> points;
-    bool everything;                 // true when the whole surface must be copied
+    bool everything;  // true when the whole surface must be copied
 };
 
 // Red and blue exchanged: 0x00BBGGRR to 0x00RRGGBB and back.
@@ -98,7 +98,7 @@ public:
 
     void Fill(uint32_t colour);
 
-    SurfaceDamage* damage = nullptr; // set on the screen surface only; not owned
+    SurfaceDamage* damage = nullptr;  // set on the screen surface only; not owned
 
 private:
     int width = 0;                 // pixels per row

@@ -10,8 +10,8 @@ namespace {
 // and wrap a huge negative number to a small positive one).
 bool ParseUnsigned(const char* text, int base, uint64_t max, uint64_t* out) {
     if (!text || !*text) return false;
-    const bool digit = base == 16 ? std::isxdigit(static_cast<unsigned char>(*text)) != 0
-                                  : (*text >= '0' && *text <= '9');
+    const bool digit =
+        base == 16 ? std::isxdigit(static_cast<unsigned char>(*text)) != 0 : (*text >= '0' && *text <= '9');
     if (!digit) return false;
     errno = 0;
     char* end = nullptr;
@@ -53,9 +53,9 @@ struct ParseState {
 
 // One option: its name (typed after one or two dashes), what it takes, and what it does.
 struct Option {
-    const char* name;  // without the dashes
-    const char* value; // the value's name in --help; null for an option without one
-    const char* help;  // its --help line; null for a short spelling of the option before it
+    const char* name;   // without the dashes
+    const char* value;  // the value's name in --help; null for an option without one
+    const char* help;   // its --help line; null for a short spelling of the option before it
     bool (*apply)(ParseState& st, const char* value);
 };
 
@@ -77,9 +77,15 @@ bool SettingValue(ParseState& st, const char* v, int index, int low, int high) {
 
 const Option kOptions[] = {
     {"fullscreen", nullptr, "run as the screen saver, covering the whole desktop",
-     [](ParseState& st, const char*) { st.SetMode(RunMode::FullScreen); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::FullScreen);
+         return true;
+     }},
     {"window", nullptr, "run in an ordinary window (the default; Escape or q closes it)",
-     [](ParseState& st, const char*) { st.SetMode(RunMode::Window); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Window);
+         return true;
+     }},
     {"window-id", "ID", "draw into an existing X11 window (decimal or 0x hex)",
      [](ParseState& st, const char* v) {
          uint64_t id = 0;
@@ -95,9 +101,15 @@ const Option kOptions[] = {
          return true;
      }},
     {"config", nullptr, "open the settings dialog",
-     [](ParseState& st, const char*) { st.SetMode(RunMode::Config); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Config);
+         return true;
+     }},
     {"headless", nullptr, "run in memory without a display (needs --size and --ticks)",
-     [](ParseState& st, const char*) { st.SetMode(RunMode::Headless); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Headless);
+         return true;
+     }},
     {"size", "WxH", "(headless) the scene's size, each side 1 to 16384",
      [](ParseState& st, const char* v) {
          CommandLine& cl = *st.cl;
@@ -120,7 +132,10 @@ const Option kOptions[] = {
     {"trace", "OUT.jsonl", "(headless) write one JSON line per tick",
      [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->trace); }},
     {"demo-finale", nullptr, "(headless) begin with an Armageddon won by one tribe, to watch the finale",
-     [](ParseState& st, const char*) { st.cl->demoFinale = true; return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->demoFinale = true;
+         return true;
+     }},
     {"settings", "FILE", "use this settings file",
      [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->settingsFile); }},
     {"backdrop", "IMAGE", "use this picture (PNG, JPEG or BMP) as the desktop",
@@ -143,17 +158,35 @@ const Option kOptions[] = {
     {"footprints", "N", "this run: darkness of footprints, 0 (none) to 100",
      [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingFootprints, 0, 100); }},
     {"sound", nullptr, "this run: play sound effects",
-     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingSound, 1); return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->overrides.Set(kSettingSound, 1);
+         return true;
+     }},
     {"no-sound", nullptr, "this run: no sound",
-     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingSound, 0); return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->overrides.Set(kSettingSound, 0);
+         return true;
+     }},
     {"darken-to-picture", nullptr, "this run: darken toward the tiled picture",
-     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingDarkenToPicture, 1); return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->overrides.Set(kSettingDarkenToPicture, 1);
+         return true;
+     }},
     {"no-darken-to-picture", nullptr, "this run: darken toward black",
-     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingDarkenToPicture, 0); return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->overrides.Set(kSettingDarkenToPicture, 0);
+         return true;
+     }},
     {"blacken", nullptr, "this run: start from a black screen",
-     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingBlacken, 1); return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->overrides.Set(kSettingBlacken, 1);
+         return true;
+     }},
     {"no-blacken", nullptr, "this run: start from the desktop picture",
-     [](ParseState& st, const char*) { st.cl->overrides.Set(kSettingBlacken, 0); return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->overrides.Set(kSettingBlacken, 0);
+         return true;
+     }},
     {"scale", "N|auto", "show each scene pixel as N x N screen pixels, 1 to 8 (default auto)",
      [](ParseState& st, const char* v) {
          uint64_t n = 0;
@@ -167,23 +200,34 @@ const Option kOptions[] = {
          return true;
      }},
     {"fps", nullptr, "show frames per second and CPU load in a corner",
-     [](ParseState& st, const char*) { st.cl->fps = true; return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->fps = true;
+         return true;
+     }},
     {"no-fps", nullptr, "do not show the frame rate (the default)",
-     [](ParseState& st, const char*) { st.cl->fps = false; return true; }},
-    {"install", nullptr, "accepted for XScreenSaver; changes nothing",
-     [](ParseState&, const char*) { return true; }},
-    {"noinstall", nullptr, "accepted for XScreenSaver; changes nothing",
-     [](ParseState&, const char*) { return true; }},
-    {"visual", "NAME", "accepted for XScreenSaver; changes nothing",
-     [](ParseState&, const char*) { return true; }},
-    {"mono", nullptr, "accepted for XScreenSaver; changes nothing",
-     [](ParseState&, const char*) { return true; }},
+     [](ParseState& st, const char*) {
+         st.cl->fps = false;
+         return true;
+     }},
+    {"install", nullptr, "accepted for XScreenSaver; changes nothing", [](ParseState&, const char*) { return true; }},
+    {"noinstall", nullptr, "accepted for XScreenSaver; changes nothing", [](ParseState&, const char*) { return true; }},
+    {"visual", "NAME", "accepted for XScreenSaver; changes nothing", [](ParseState&, const char*) { return true; }},
+    {"mono", nullptr, "accepted for XScreenSaver; changes nothing", [](ParseState&, const char*) { return true; }},
     {"help", nullptr, "show this help (also -h)",
-     [](ParseState& st, const char*) { st.SetMode(RunMode::Help); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Help);
+         return true;
+     }},
     {"h", nullptr, nullptr,
-     [](ParseState& st, const char*) { st.SetMode(RunMode::Help); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Help);
+         return true;
+     }},
     {"version", nullptr, "show the version",
-     [](ParseState& st, const char*) { st.SetMode(RunMode::Version); return true; }},
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::Version);
+         return true;
+     }},
 };
 
 const Option* FindOption(const std::string& name) {
@@ -193,11 +237,12 @@ const Option* FindOption(const std::string& name) {
 }
 
 std::string BuildUsage() {
-    std::string text = "Usage: vandrel [OPTION]...\n"
-                       "An animated screen saver: tribes of little people on your desktop.\n"
-                       "Every option may be written with one dash or two.\n\n";
+    std::string text =
+        "Usage: vandrel [OPTION]...\n"
+        "An animated screen saver: tribes of little people on your desktop.\n"
+        "Every option may be written with one dash or two.\n\n";
     for (const Option& o : kOptions) {
-        if (!o.help) continue; // a short spelling, named in its long one's line
+        if (!o.help) continue;  // a short spelling, named in its long one's line
         std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
         if (left.size() < 30) {
             left.resize(30, ' ');

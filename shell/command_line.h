@@ -9,11 +9,11 @@
 #include "shell/setting_overrides.h"
 
 enum class RunMode {
-    Window,     // an ordinary window
-    FullScreen, // the saver proper, closing on input
-    Embedded,   // draws into an existing X11 window (--window-id, --root, XSCREENSAVER_WINDOW)
-    Config,     // the configuration dialog
-    Headless,   // in memory, without a display
+    Window,      // an ordinary window
+    FullScreen,  // the saver proper, closing on input
+    Embedded,    // draws into an existing X11 window (--window-id, --root, XSCREENSAVER_WINDOW)
+    Config,      // the configuration dialog
+    Headless,    // in memory, without a display
     Help,
     Version,
 };

@@ -39,8 +39,10 @@ const DialogItem kConfigItems[] = {
 
 // Labels at x 10, their explanations at x 75, one line per 10 units (the first
 // explanation's second line sits at 114).
-#define HELP_LABEL(y, text) {K::Label, 0, text, 10, y, 65, 8, 0, 0, false}
-#define HELP_LINE(y, text) {K::Label, 0, text, 75, y, 207, 8, 0, 0, false}
+#define HELP_LABEL(y, text) \
+    { K::Label, 0, text, 10, y, 65, 8, 0, 0, false }
+#define HELP_LINE(y, text) \
+    { K::Label, 0, text, 75, y, 207, 8, 0, 0, false }
 const DialogItem kHelpItems[] = {
     {K::Picture, 0, "157", 7, 5, 269, 95, 400, 150, true},
     HELP_LABEL(105, " Number of people "),
@@ -70,10 +72,10 @@ const DialogItem kHelpItems[] = {
 #undef HELP_LINE
 }  // namespace
 
-const DialogTemplate kConfigDialogTemplate{"Vandrel Screensaver", 281, 239, 8, kConfigItems,
-                                           static_cast<int>(sizeof(kConfigItems) / sizeof(kConfigItems[0]))};
-const DialogTemplate kHelpDialogTemplate{"Vandrel Screensaver Help", 287, 290, 8, kHelpItems,
-                                         static_cast<int>(sizeof(kHelpItems) / sizeof(kHelpItems[0]))};
+const DialogTemplate kConfigDialogTemplate{
+    "Vandrel Screensaver", 281, 239, 8, kConfigItems, static_cast<int>(sizeof(kConfigItems) / sizeof(kConfigItems[0]))};
+const DialogTemplate kHelpDialogTemplate{
+    "Vandrel Screensaver Help", 287, 290, 8, kHelpItems, static_cast<int>(sizeof(kHelpItems) / sizeof(kHelpItems[0]))};
 
 std::string FormatTimeText(int seconds) {
     // Below zero the remainder would be negative and print as "0:0-5".
@@ -86,14 +88,11 @@ std::string FormatTimeText(int seconds) {
 }
 
 CConfigDialog::CConfigDialog(ConfigDialogHost* host_)
-    : host(host_),
-      bars{{kIdPeopleBar, kIdPeopleBox, 100, 200, 100, false, &Settings::numberOfPeople},
-           {kIdArmageddonBar, kIdArmageddonBox, 120, 600, 120, true, &Settings::armageddonTime},
-           {kIdDarkenBar, kIdDarkenBox, 0, 50, 0, false, &Settings::darkenAmount},
-           {kIdFootprintBar, kIdFootprintBox, 0, 100, 0, false, &Settings::footprintAmount}},
-      soundChecked(false),
-      pictureChecked(false),
-      blackenChecked(false) {}
+    : host(host_), bars{{kIdPeopleBar, kIdPeopleBox, 100, 200, 100, false, &Settings::numberOfPeople},
+                        {kIdArmageddonBar, kIdArmageddonBox, 120, 600, 120, true, &Settings::armageddonTime},
+                        {kIdDarkenBar, kIdDarkenBox, 0, 50, 0, false, &Settings::darkenAmount},
+                        {kIdFootprintBar, kIdFootprintBox, 0, 100, 0, false, &Settings::footprintAmount}},
+      soundChecked(false), pictureChecked(false), blackenChecked(false) {}
 
 int CConfigDialog::ClampToBar(const DialogScrollBar& bar, int p) {
     if (p < bar.minPos) return bar.minPos;
@@ -142,7 +141,7 @@ std::string CConfigDialog::BoxText(int boxId) const {
 
 bool CConfigDialog::HScroll(int barId, int code, int thumbPos) {
     DialogScrollBar* bar = FindBar(barId);
-    if (!bar) return false; // only the four bars send scroll messages
+    if (!bar) return false;  // only the four bars send scroll messages
     int p = bar->pos;
     switch (code) {
     case SB_LINELEFT: p -= 1; break;
@@ -151,8 +150,8 @@ bool CConfigDialog::HScroll(int barId, int code, int thumbPos) {
     case SB_PAGERIGHT: p += 10; break;
     case SB_THUMBPOSITION: p = thumbPos; break;
     case SB_THUMBTRACK:
-    case SB_ENDSCROLL: return true; // a dragged thumb counts only when it is released
-    default: break;                 // SB_LEFT, SB_RIGHT: unchanged
+    case SB_ENDSCROLL: return true;  // a dragged thumb counts only when it is released
+    default: break;                  // SB_LEFT, SB_RIGHT: unchanged
     }
     p = ClampToBar(*bar, p);
     record.*bar->field = p;
@@ -177,7 +176,7 @@ bool CConfigDialog::IsChecked(int id) const {
 bool CConfigDialog::Command(int id) {
     switch (id) {
     case kIdCancelButton:
-        host->EndDialog(false); // the record's changes are dropped
+        host->EndDialog(false);  // the record's changes are dropped
         return true;
     case kIdOkButton:
         record.soundEffects = soundChecked ? 1 : 0;
@@ -186,11 +185,8 @@ bool CConfigDialog::Command(int id) {
         SaveSettings(&record);
         host->EndDialog(true);
         return true;
-    case kIdHelpButton:
-        host->ShowHelpWindow();
-        return false;
-    default:
-        return false; // IDCANCEL from Escape or the close box among them: ignored
+    case kIdHelpButton: host->ShowHelpWindow(); return false;
+    default: return false;  // IDCANCEL from Escape or the close box among them: ignored
     }
 }
 

@@ -31,51 +31,51 @@ enum DialogControlId : int {
 
 // Scroll codes of a horizontal scroll bar message: which part of the bar was used.
 enum ScrollCode : int {
-    SB_LINELEFT = 0,      // left arrow: one step left
-    SB_LINERIGHT = 1,     // right arrow: one step right
-    SB_PAGELEFT = 2,      // trough left of the thumb: one page left
-    SB_PAGERIGHT = 3,     // trough right of the thumb: one page right
-    SB_THUMBPOSITION = 4, // the thumb was released at a position
-    SB_THUMBTRACK = 5,    // the thumb is being dragged
-    SB_LEFT = 6,          // Home
-    SB_RIGHT = 7,         // End
-    SB_ENDSCROLL = 8,     // the mouse button or key was released
+    SB_LINELEFT = 0,       // left arrow: one step left
+    SB_LINERIGHT = 1,      // right arrow: one step right
+    SB_PAGELEFT = 2,       // trough left of the thumb: one page left
+    SB_PAGERIGHT = 3,      // trough right of the thumb: one page right
+    SB_THUMBPOSITION = 4,  // the thumb was released at a position
+    SB_THUMBTRACK = 5,     // the thumb is being dragged
+    SB_LEFT = 6,           // Home
+    SB_RIGHT = 7,          // End
+    SB_ENDSCROLL = 8,      // the mouse button or key was released
 };
 
 // ---- Layouts ------------------------------------------------------------------------
 
 enum class DialogItemKind {
-    Picture,       // a bitmap resource in a sunken frame
-    Label,         // one line of static text
-    ScrollBar,     // horizontal scroll bar
-    ReadOnlyBox,   // read-only text box with a border
-    CheckBox,      // automatic check box
-    NoticeLine,    // one line of the notice text (its words come from the front end)
-    DefaultButton, // the push button that Enter presses
-    Button,        // push button
+    Picture,        // a bitmap resource in a sunken frame
+    Label,          // one line of static text
+    ScrollBar,      // horizontal scroll bar
+    ReadOnlyBox,    // read-only text box with a border
+    CheckBox,       // automatic check box
+    NoticeLine,     // one line of the notice text (its words come from the front end)
+    DefaultButton,  // the push button that Enter presses
+    Button,         // push button
 };
 
 struct DialogItem {
-    DialogItemKind kind; // what control this is
-    int id;              // control id; 0 for static items
-    const char* text;    // caption ('&' marks the mnemonic), or the bitmap resource name of a picture
-    int x, y;            // top-left, dialog units
-    int width, height;   // size, dialog units
-    int pictureWidth;    // pictures: the bitmap's size in pixels; the line number of a notice line
-    int pictureHeight;   // pictures: the bitmap's size in pixels
-    bool centred;        // pictures: centred in the frame; otherwise the frame fits the bitmap
+    DialogItemKind kind;  // what control this is
+    int id;               // control id; 0 for static items
+    const char* text;     // caption ('&' marks the mnemonic), or the bitmap resource name of a picture
+    int x, y;             // top-left, dialog units
+    int width, height;    // size, dialog units
+    int pictureWidth;     // pictures: the bitmap's size in pixels; the line number of a notice line
+    int pictureHeight;    // pictures: the bitmap's size in pixels
+    bool centred;         // pictures: centred in the frame; otherwise the frame fits the bitmap
 };
 
 struct DialogTemplate {
-    const char* title;      // window title
-    int width, height;      // client size, dialog units
-    int fontPoints;         // the dialog font's size; dialog units derive from its metrics
-    const DialogItem* items; // the controls, in tab order
-    int itemCount;          // entries in items
+    const char* title;        // window title
+    int width, height;        // client size, dialog units
+    int fontPoints;           // the dialog font's size; dialog units derive from its metrics
+    const DialogItem* items;  // the controls, in tab order
+    int itemCount;            // entries in items
 };
 
-extern const DialogTemplate kConfigDialogTemplate; // the configuration dialog
-extern const DialogTemplate kHelpDialogTemplate;   // the help window
+extern const DialogTemplate kConfigDialogTemplate;  // the configuration dialog
+extern const DialogTemplate kHelpDialogTemplate;    // the help window
 
 // ---- Behaviour ----------------------------------------------------------------------
 
@@ -94,12 +94,12 @@ public:
 
 // One of the four scroll bars with the record field it drives and the box that shows it.
 struct DialogScrollBar {
-    int id;                       // the bar's control id
-    int boxId;                    // the read-only box that shows the value
-    int minPos, maxPos;           // the bar's range
-    int pos;                      // the thumb's position, always inside the range
-    bool timeText;                // the box shows minutes:seconds instead of a number
-    int32_t Settings::*field;     // the record field the bar drives
+    int id;                    // the bar's control id
+    int boxId;                 // the read-only box that shows the value
+    int minPos, maxPos;        // the bar's range
+    int pos;                   // the thumb's position, always inside the range
+    bool timeText;             // the box shows minutes:seconds instead of a number
+    int32_t Settings::*field;  // the record field the bar drives
 };
 
 class CConfigDialog {
@@ -108,17 +108,17 @@ public:
 
     // The messages of the dialog procedure. Each returns what the procedure returns:
     // true when the message was handled.
-    bool InitDialog();                              // loads the record, fills bars, boxes, checks
-    bool HScroll(int barId, int code, int thumbPos); // a scroll bar message; thumbPos for SB_THUMBPOSITION
-    bool Command(int id);                           // a button or key (IDOK/IDCANCEL) command
+    bool InitDialog();                                // loads the record, fills bars, boxes, checks
+    bool HScroll(int barId, int code, int thumbPos);  // a scroll bar message; thumbPos for SB_THUMBPOSITION
+    bool Command(int id);                             // a button or key (IDOK/IDCANCEL) command
 
     // The user ticked or unticked an automatic check box.
     void SetChecked(int id, bool checked);
 
     // What the controls show.
     bool IsChecked(int id) const;
-    const DialogScrollBar* Bar(int barId) const; // null for an unknown id
-    std::string BoxText(int boxId) const;        // empty for an unknown id
+    const DialogScrollBar* Bar(int barId) const;  // null for an unknown id
+    std::string BoxText(int boxId) const;         // empty for an unknown id
     const Settings& Record() const { return record; }
 
     static constexpr int kBarCount = 4;
@@ -126,15 +126,15 @@ public:
 private:
     DialogScrollBar* FindBar(int barId);
     static int ClampToBar(const DialogScrollBar& bar, int p);
-    void ShowValue(int barIndex, int32_t value); // writes a value's text into the bar's box
+    void ShowValue(int barIndex, int32_t value);  // writes a value's text into the bar's box
 
-    ConfigDialogHost* host;         // the window the dialog lives in
-    Settings record;                // the dialog's own record, never the saver's
-    DialogScrollBar bars[kBarCount]; // people, Armageddon time, darkening, footprints
-    std::string boxTexts[kBarCount]; // what each bar's box shows
-    bool soundChecked;              // check box "Sound effects"
-    bool pictureChecked;            // check box "Darken to Picture"
-    bool blackenChecked;            // check box "Blacken Screen"
+    ConfigDialogHost* host;           // the window the dialog lives in
+    Settings record;                  // the dialog's own record, never the saver's
+    DialogScrollBar bars[kBarCount];  // people, Armageddon time, darkening, footprints
+    std::string boxTexts[kBarCount];  // what each bar's box shows
+    bool soundChecked;                // check box "Sound effects"
+    bool pictureChecked;              // check box "Darken to Picture"
+    bool blackenChecked;              // check box "Blacken Screen"
 };
 
 // The help window: closes only with its OK button.
@@ -145,5 +145,5 @@ public:
     bool Closed() const { return closed; }
 
 private:
-    bool closed = false; // the OK button was pressed: the window is to be destroyed
+    bool closed = false;  // the OK button was pressed: the window is to be destroyed
 };

@@ -5,14 +5,14 @@
 
 // What the choice depends on, gathered by the front end.
 struct ScaleQuestion {
-    int requested = 0;            // --scale N; 0 = automatic
-    bool preview = false;         // drawing into a window named by --window-id (a settings preview)
-    int windowWidth = 0;          // the saver window's size
+    int requested = 0;     // --scale N; 0 = automatic
+    bool preview = false;  // drawing into a window named by --window-id (a settings preview)
+    int windowWidth = 0;   // the saver window's size
     int windowHeight = 0;
-    int screenWidth = 0;          // the whole X screen's size
+    int screenWidth = 0;  // the whole X screen's size
     int screenHeight = 0;
-    const char* gdkScale = nullptr; // the GDK_SCALE environment variable, when set
-    double xftDpi = 0;            // the X resource Xft.dpi; 0 when not set
+    const char* gdkScale = nullptr;  // the GDK_SCALE environment variable, when set
+    double xftDpi = 0;               // the X resource Xft.dpi; 0 when not set
 };
 
 // Largest factor anyone may ask for.

@@ -6,7 +6,7 @@
 #include "people/person.h"
 
 HeadlessHost::HeadlessHost(int w, int h, uint32_t s) : width(w), height(h), seed(s) {
-    screen.TryResize(w, h); // left empty when memory runs out: the driver says so
+    screen.TryResize(w, h);  // left empty when memory runs out: the driver says so
 }
 
 void HeadlessHost::SetTimer(int id, int64_t milliseconds) {

@@ -23,15 +23,15 @@ public:
     // the Armageddon timer first when both do.
     void Step(SaverWindow& window);
 
-    Surface screen;             // the window's surface; fill it with the desktop picture before creation
-    int64_t now = 0;            // simulated milliseconds since creation
+    Surface screen;   // the window's surface; fill it with the desktop picture before creation
+    int64_t now = 0;  // simulated milliseconds since creation
 
 private:
-    int width, height;          // client size
-    uint32_t seed;              // the random seed handed to the window
-    bool frameArmed = false;    // the frame timer runs
-    bool armageddonArmed = false; // the one-shot Armageddon timer is pending
-    int64_t armageddonDue = 0;  // when it fires, in simulated milliseconds
+    int width, height;             // client size
+    uint32_t seed;                 // the random seed handed to the window
+    bool frameArmed = false;       // the frame timer runs
+    bool armageddonArmed = false;  // the one-shot Armageddon timer is pending
+    int64_t armageddonDue = 0;     // when it fires, in simulated milliseconds
 };
 
 // Writes one trace line (a JSON object) describing the world after a tick.

@@ -112,7 +112,8 @@ bool OutputFile::Open(const OutputTarget& t, std::string* reason) {
         const std::string folder = Folder(target.path);
         const std::string base = target.path.substr(target.path.find_last_of('/') + 1);
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temporary = folder + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+            temporary =
+                folder + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
             // A new file gets the usual permissions (0666 less the umask); a replaced
             // one gets its old permissions below.
             fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -11,16 +11,16 @@
 #include <string>
 
 enum class OutputKind {
-    Replace, // a regular file or a missing one: temporary file, then rename
-    InPlace, // a device or a pipe: opened and written as it is
+    Replace,  // a regular file or a missing one: temporary file, then rename
+    InPlace,  // a device or a pipe: opened and written as it is
 };
 
 struct OutputTarget {
-    std::string path;        // the file that is written, links followed
+    std::string path;  // the file that is written, links followed
     OutputKind kind = OutputKind::Replace;
-    bool exists = false;     // the file is there now
-    mode_t mode = 0;         // its permission bits, when it exists
-    uid_t owner = 0;         // its owner and group, kept on replacing
+    bool exists = false;  // the file is there now
+    mode_t mode = 0;      // its permission bits, when it exists
+    uid_t owner = 0;      // its owner and group, kept on replacing
     gid_t group = 0;
 };
 
@@ -34,7 +34,7 @@ bool FindOutputTarget(const std::string& path, bool regularOnly, OutputTarget* t
 class OutputFile {
 public:
     OutputFile() = default;
-    ~OutputFile(); // abandons what was not committed
+    ~OutputFile();  // abandons what was not committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -49,9 +49,9 @@ public:
     void Abandon();
 
 private:
-    OutputTarget target;         // what is being written
-    std::string temporary;       // the file beside the target while replacing, else empty
-    std::FILE* stream = nullptr; // open from Open until Commit or Abandon
+    OutputTarget target;          // what is being written
+    std::string temporary;        // the file beside the target while replacing, else empty
+    std::FILE* stream = nullptr;  // open from Open until Commit or Abandon
 };
 
 // Writes the whole of data to path through an OutputFile. False with a reason.

@@ -19,15 +19,9 @@ SaverWindow::~SaverWindow() {
 
 intptr_t SaverWindow::ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
-    case WM_CREATE:
-        OnCreate();
-        break;
-    case WM_TIMER:
-        OnTimer(wParam);
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
+    case WM_CREATE: OnCreate(); break;
+    case WM_TIMER: OnTimer(wParam); break;
+    case WM_DESTROY: OnDestroy(); break;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
         if (hasPalette && world) host->RealizePalette(world->palette);
@@ -35,8 +29,7 @@ intptr_t SaverWindow::ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr
         CopyBackBufferToScreen();
         break;
     case WM_KEYDOWN:
-    case WM_KEYUP:
-        break;
+    case WM_KEYUP: break;
     default:
         // Input goes straight on; anything else (paint, erase, cursor) repaints first.
         if (message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK) break;
@@ -47,7 +40,9 @@ intptr_t SaverWindow::ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr
 }
 
 // Timer lengths in milliseconds, kept positive and free of overflow for any stored value.
-static int64_t ArmageddonMilliseconds(int32_t seconds) { return std::max<int64_t>(1, static_cast<int64_t>(seconds) * 1000); }
+static int64_t ArmageddonMilliseconds(int32_t seconds) {
+    return std::max<int64_t>(1, static_cast<int64_t>(seconds) * 1000);
+}
 
 void SaverWindow::ArmArmageddonTimer() {
     host->SetTimer(kArmageddonTimerId, ArmageddonMilliseconds(settings.armageddonTime));
@@ -56,7 +51,7 @@ void SaverWindow::ArmArmageddonTimer() {
 
 void SaverWindow::OnCreate() {
     if (!host->FixedSettings(&settings)) LoadSettings(&settings);
-    overrides.ApplyTo(&settings); // after loading, so they are never written back
+    overrides.ApplyTo(&settings);  // after loading, so they are never written back
     host->SetTimer(kFrameTimerId, kFrameMilliseconds);
     ArmArmageddonTimer();
     SeedRandom(host->RandomSeed());
@@ -65,7 +60,7 @@ void SaverWindow::OnCreate() {
 
     screen = host->ScreenSurface();
     world.reset(new (std::nothrow) CWorld(W, H, &settings));
-    if (!world) return; // without a world there is nothing to drive; every message is passed on
+    if (!world) return;  // without a world there is nothing to drive; every message is passed on
     world->InitSpriteAtlas();
 
     // Every memory surface is true colour here; an 8-bit display only changes how
@@ -79,13 +74,13 @@ void SaverWindow::OnCreate() {
     // is the host's own picture when it kept exactly what the screen showed (one copy of
     // the desktop, not two), else a copy of the screen.
     const Surface* startPicture = host->DesktopPicture();
-    const bool shareStartPicture = settings.blackenScreen != 1 && startPicture && startPicture->Width() == W &&
-                                   startPicture->Height() == H;
+    const bool shareStartPicture =
+        settings.blackenScreen != 1 && startPicture && startPicture->Width() == W && startPicture->Height() == H;
     bool surfaces = screen && !(W > 0 && H > 0 && (screen->Width() == 0 || screen->Height() == 0));
     for (Surface* s : {&backBuffer, &background}) surfaces = surfaces && s->TryResize(W, H);
     if (!shareStartPicture) surfaces = surfaces && desktop.TryResize(W, H);
     if (!surfaces) {
-        for (Surface* s : {&backBuffer, &background, &desktop}) *s = Surface(); // memory back
+        for (Surface* s : {&backBuffer, &background, &desktop}) *s = Surface();  // memory back
         world.reset();
         return;
     }

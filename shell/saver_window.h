@@ -29,8 +29,8 @@ enum SaverMessage : uint32_t {
     WM_MBUTTONDOWN = 0x0207,
 };
 
-constexpr int kFrameTimerId = 1;      // every 30 ms
-constexpr int kArmageddonTimerId = 2; // one-shot, armageddonTime seconds
+constexpr int kFrameTimerId = 1;       // every 30 ms
+constexpr int kArmageddonTimerId = 2;  // one-shot, armageddonTime seconds
 constexpr int kFrameMilliseconds = 30;
 
 // What the window procedure needs of the window system.
@@ -83,8 +83,8 @@ public:
     // Null when creation failed for want of memory (the world or a W x H surface).
     CWorld* World() { return world.get(); }
     const Settings& SaverSettings() const { return settings; }
-    bool surfacesReady = false; // true from the end of creation on
-    bool armageddonArmed = false; // the Armageddon timer is pending
+    bool surfacesReady = false;    // true from the end of creation on
+    bool armageddonArmed = false;  // the Armageddon timer is pending
 
 private:
     void OnCreate();
@@ -93,17 +93,17 @@ private:
     void CopyBackBufferToScreen();
     void ArmArmageddonTimer();
 
-    SaverHost* host;                 // the window system; not owned
-    Settings settings;               // the saver's own record
-    SettingOverrides overrides;      // the command line's settings, applied after loading
-    Surface* screen = nullptr;       // the window's surface; owned by the host
-    Surface background;              // the scene without sprites
-    Surface backBuffer;              // the composed frame
-    Surface sheet;                   // sprite sheet picture
-    Surface mask;                    // sprite mask picture
-    Surface savedBackground;         // the background kept over a finale; empty at other times
-    Surface plinth;                  // the tile picture
-    Surface desktop;                 // the screen as it was at start, unless the host keeps it
-    bool hasPalette = false;         // an 8-bit display's palette is realised
-    std::unique_ptr<CWorld> world;   // the scene
+    SaverHost* host;                // the window system; not owned
+    Settings settings;              // the saver's own record
+    SettingOverrides overrides;     // the command line's settings, applied after loading
+    Surface* screen = nullptr;      // the window's surface; owned by the host
+    Surface background;             // the scene without sprites
+    Surface backBuffer;             // the composed frame
+    Surface sheet;                  // sprite sheet picture
+    Surface mask;                   // sprite mask picture
+    Surface savedBackground;        // the background kept over a finale; empty at other times
+    Surface plinth;                 // the tile picture
+    Surface desktop;                // the screen as it was at start, unless the host keeps it
+    bool hasPalette = false;        // an 8-bit display's palette is realised
+    std::unique_ptr<CWorld> world;  // the scene
 };

@@ -10,8 +10,8 @@ struct SettingOverrides {
     // The record's fields in storage order, as the overrides index them.
     static constexpr int kCount = 7;
 
-    bool given[kCount] = {};   // which settings this run replaces
-    int32_t value[kCount] = {}; // their values for this run
+    bool given[kCount] = {};     // which settings this run replaces
+    int32_t value[kCount] = {};  // their values for this run
 
     void Set(int index, int32_t v) {
         given[index] = true;
@@ -19,10 +19,9 @@ struct SettingOverrides {
     }
 
     void ApplyTo(Settings* s) const {
-        int32_t Settings::*const fields[kCount] = {&Settings::numberOfPeople, &Settings::armageddonTime,
-                                                   &Settings::darkenAmount,   &Settings::footprintAmount,
-                                                   &Settings::soundEffects,   &Settings::blackenScreen,
-                                                   &Settings::showPlinth};
+        int32_t Settings::*const fields[kCount] = {
+            &Settings::numberOfPeople, &Settings::armageddonTime, &Settings::darkenAmount, &Settings::footprintAmount,
+            &Settings::soundEffects,   &Settings::blackenScreen,  &Settings::showPlinth};
         for (int i = 0; i < kCount; ++i)
             if (given[i]) s->*fields[i] = value[i];
     }

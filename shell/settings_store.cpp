@@ -66,7 +66,7 @@ bool ReadSettingsText(const std::string& path, std::string* text, bool* whole) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK); // reads wait for a writer's data
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);  // reads wait for a writer's data
     text->clear();
     *whole = true;
     char buffer[16384];
@@ -157,7 +157,7 @@ bool SettingsKey::Open(bool create) {
     }
     std::string text;
     bool whole = true;
-    if (!ReadSettingsText(path, &text, &whole)) return false; // a file we cannot read
+    if (!ReadSettingsText(path, &text, &whole)) return false;  // a file we cannot read
     // Writing back what was cut short would lose the rest of the file.
     if (!whole) writable = false;
     const std::string readable = ReadableText(text);

@@ -33,9 +33,9 @@ public:
     bool Close();
 
 private:
-    struct _GKeyFile* keyFile; // the file's contents while open
-    std::string path;          // the settings file
-    bool open;                 // Open succeeded and Close has not run
-    bool dirty;                // values were set since opening
-    bool writable;             // false when the file was too large to read whole
+    struct _GKeyFile* keyFile;  // the file's contents while open
+    std::string path;           // the settings file
+    bool open;                  // Open succeeded and Close has not run
+    bool dirty;                 // values were set since opening
+    bool writable;              // false when the file was too large to read whole
 };

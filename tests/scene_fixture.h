@@ -224,8 +224,12 @@ inline void SeedSoThat(const std::function<bool()>& draws) { SeedRandom(FindSeed
 
 // A condition on one draw, and seeding so that the next draws meet the conditions in order.
 using DrawTest = std::function<bool(int)>;
-inline DrawTest Above(int n) { return [n](int r) { return r > n; }; }
-inline DrawTest AtMost(int n) { return [n](int r) { return r <= n; }; }
+inline DrawTest Above(int n) {
+    return [n](int r) { return r > n; };
+}
+inline DrawTest AtMost(int n) {
+    return [n](int r) { return r <= n; };
+}
 inline void SeedForDraws(const std::vector<DrawTest>& conditions) {
     SeedSoThat([&] {
         for (const DrawTest& meets : conditions)

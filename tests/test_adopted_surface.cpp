@@ -26,7 +26,7 @@ TEST(AdoptedSurface, ReadsAndWritesConvertAndStayInsideTheRows) {
     BitBlt(&window, 1, 0, 3, 2, &scene, 1, 0, SRCCOPY);
     EXPECT_EQ(memory[1], SwapRedBlue(scene.GetPixel(1, 0)));
     EXPECT_EQ(window.GetPixel(3, 1), scene.GetPixel(3, 1));
-    EXPECT_EQ(memory[0], kPad); // not part of the block
+    EXPECT_EQ(memory[0], kPad);  // not part of the block
 
     // Back into memory order, and the AND/OR operations across orders.
     Surface back(kW, kH);

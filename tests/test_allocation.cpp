@@ -49,11 +49,10 @@ TEST(Allocation, TicksAllocateOnlyNewPeopleAndEffects) {
     SceneFixture f(800, 600, 5, false, s);
     CWorld& w = *f.world;
     for (int t = 0; t < 400; ++t) w.Tick();  // let the tribes form
-    const std::set<size_t> allowed = {sizeof(CVillager),   sizeof(CShaman),     sizeof(CFireThrower),
-                                      sizeof(CConvertSpell), sizeof(CSwirlMote), sizeof(CSparkle),
-                                      sizeof(CSpark),       sizeof(CGlowPuff),   sizeof(CFireball),
-                                      sizeof(CFireTrail),   sizeof(CFlame),      sizeof(CGroundFire),
-                                      sizeof(CLightning),   sizeof(CArmageddonSwirl)};
+    const std::set<size_t> allowed = {
+        sizeof(CVillager), sizeof(CShaman),     sizeof(CFireThrower), sizeof(CConvertSpell),   sizeof(CSwirlMote),
+        sizeof(CSparkle),  sizeof(CSpark),      sizeof(CGlowPuff),    sizeof(CFireball),       sizeof(CFireTrail),
+        sizeof(CFlame),    sizeof(CGroundFire), sizeof(CLightning),   sizeof(CArmageddonSwirl)};
     // Normal play, then an Armageddon with its line-up and fight.
     for (int phase = 0; phase < 2; ++phase) {
         if (phase == 1) w.StartArmageddon();
@@ -63,6 +62,7 @@ TEST(Allocation, TicksAllocateOnlyNewPeopleAndEffects) {
         gCounting = false;
         const size_t n = std::min<size_t>(gCount, 4096);
         EXPECT_GT(n, 0u);  // something was created, so the counter works
-        for (size_t i = 0; i < n; ++i) EXPECT_TRUE(allowed.count(gSizes[i])) << "allocation of " << gSizes[i] << " bytes";
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_TRUE(allowed.count(gSizes[i])) << "allocation of " << gSizes[i] << " bytes";
     }
 }

@@ -239,8 +239,8 @@ TEST(FinalePath, WordInItsBox) {
         EXPECT_LE(y, 109 + 0.01);
         flags += w.path.flag[i];
     }
-    EXPECT_EQ(w.path.flag[0], 1);                 // the pen goes down at the first point
-    EXPECT_EQ(w.path.flag[w.pathCount - 1], 1);   // and up for the walk to the exit
+    EXPECT_EQ(w.path.flag[0], 1);                // the pen goes down at the first point
+    EXPECT_EQ(w.path.flag[w.pathCount - 1], 1);  // and up for the walk to the exit
     EXPECT_EQ(flags % 2, 0);
     EXPECT_EQ(w.path.x[w.pathCount], 1024 + 20);
     EXPECT_EQ(w.path.y[w.pathCount], w.path.y[w.pathCount - 1]);

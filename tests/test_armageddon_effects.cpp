@@ -9,7 +9,7 @@
 TEST(EffectFrameRuns, SwirlAndPuffRunsByStartingStep) {
     struct Case {
         int kind;
-        int stepDraw; // Rand15 for the starting step
+        int stepDraw;  // Rand15 for the starting step
         std::vector<int> frames;
     };
     const Case cases[] = {
@@ -28,19 +28,17 @@ TEST(EffectFrameRuns, SwirlAndPuffRunsByStartingStep) {
 
 TEST(ArmageddonSwirlPull, EachAxisIsPulledTowardTheCentreUpToFifteen) {
     struct Case {
-        float offset, v; // position relative to the centre line, and speed, before the move
+        float offset, v;  // position relative to the centre line, and speed, before the move
         float vAfter;
     };
     const Case cases[] = {
-        {0, 0, 0},      // lands on the line: unchanged
-        {-2, 2, 2},     // lands on the line after moving
-        {88, 0, -2},    // beyond the centre: pulled back
-        {88, -15, -15}, // already at the cap
-        {88, -14, -16}, // one more pull goes past the cap
-        {88, -20, -20},
-        {-212, 3, 5},   // before the centre: pulled forward
-        {-212, 15, 15},
-        {3, -15, -13},  // passes the centre going back: braked
+        {0, 0, 0},                      // lands on the line: unchanged
+        {-2, 2, 2},                     // lands on the line after moving
+        {88, 0, -2},                    // beyond the centre: pulled back
+        {88, -15, -15},                 // already at the cap
+        {88, -14, -16},                 // one more pull goes past the cap
+        {88, -20, -20}, {-212, 3, 5},   // before the centre: pulled forward
+        {-212, 15, 15}, {3, -15, -13},  // passes the centre going back: braked
     };
     // 1024 x 768: the centre lines are x = 512 and y = 384.
     for (const Case& c : cases) {

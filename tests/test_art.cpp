@@ -32,8 +32,8 @@ protected:
         delete mask;
         sheet = mask = nullptr;
     }
-    static Surface* sheet; // the sprite sheet as the saver loads it
-    static Surface* mask;  // its transparency mask
+    static Surface* sheet;  // the sprite sheet as the saver loads it
+    static Surface* mask;   // its transparency mask
 };
 Surface* ArtSheet::sheet = nullptr;
 Surface* ArtSheet::mask = nullptr;
@@ -47,8 +47,11 @@ TEST(ArtPictures, EveryPictureDecodesAtItsSize) {
         int height;
     };
     const Case cases[] = {
-        {"IDB_ZUROVAZE", 640, 1277}, {"IDB_ZUROVAZEMASK", 640, 1277}, {"IDB_PLINTH2", 400, 150},
-        {"157", 400, 150},           {"146", 54, 89},
+        {"IDB_ZUROVAZE", 640, 1277},
+        {"IDB_ZUROVAZEMASK", 640, 1277},
+        {"IDB_PLINTH2", 400, 150},
+        {"157", 400, 150},
+        {"146", 54, 89},
     };
     for (const Case& c : cases) {
         Surface s;
@@ -79,7 +82,8 @@ TEST(ArtPictures, TileIsDarkNearlyGreyAndRepeatsAcrossItsEdges) {
     auto step = [&](int x0, int y0, int x1, int y1) {
         const uint32_t a = tile.GetPixel(x0, y0), b = tile.GetPixel(x1, y1);
         int d = 0;
-        for (int k = 0; k < 24; k += 8) d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
+        for (int k = 0; k < 24; k += 8)
+            d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
         return d;
     };
     double inner = 0, wrapX = 0, wrapY = 0;
@@ -98,10 +102,9 @@ TEST(ArtFrames, RowsTheSaverReliesOnAreExact) {
         SpriteFrame want;
     };
     const Row rows[] = {
-        {0, {17, 27, 1, 0}},       {1, {19, 27, 20, 0}},      {40, {17, 26, 105, 28}},
-        {200, {21, 35, 1, 163}},   {345, {12, 36, 420, 310}}, {719, {23, 46, 1, 757}},
-        {819, {4, 5, 0, 945}},     {897, {21, 29, 1, 951}},   {1057, {18, 28, 0, 1101}},
-        {1173, {26, 29, 1, 1246}}, {1179, {310, 140, 2, 1276}},
+        {0, {17, 27, 1, 0}},       {1, {19, 27, 20, 0}},      {40, {17, 26, 105, 28}},     {200, {21, 35, 1, 163}},
+        {345, {12, 36, 420, 310}}, {719, {23, 46, 1, 757}},   {819, {4, 5, 0, 945}},       {897, {21, 29, 1, 951}},
+        {1057, {18, 28, 0, 1101}}, {1173, {26, 29, 1, 1246}}, {1179, {310, 140, 2, 1276}},
     };
     for (const Row& r : rows) {
         const SpriteFrame& f = kSpriteFrames[r.frame];
@@ -117,9 +120,8 @@ TEST(ArtFrames, GroupsHaveTheirHeights) {
         int first, last, minHeight, maxHeight;
     };
     const Group groups[] = {
-        {0, 199, 26, 27},    {200, 343, 35, 39},  {345, 350, 36, 36},   {351, 494, 35, 39},
-        {495, 718, 29, 29},  {719, 818, 46, 46},  {819, 896, 5, 5},     {897, 1056, 29, 29},
-        {1057, 1172, 28, 28}, {1173, 1178, 29, 29},
+        {0, 199, 26, 27},   {200, 343, 35, 39}, {345, 350, 36, 36},  {351, 494, 35, 39},   {495, 718, 29, 29},
+        {719, 818, 46, 46}, {819, 896, 5, 5},   {897, 1056, 29, 29}, {1057, 1172, 28, 28}, {1173, 1178, 29, 29},
     };
     for (const Group& g : groups)
         for (int f = g.first; f <= g.last; ++f) {
@@ -263,9 +265,9 @@ TEST(ArtPalette, ReservedEntriesAndCubeCorners) {
         unsigned char r, g, b;
     };
     const Entry entries[] = {
-        {215, 255, 255, 255}, {181, 0, 255, 51}, {13, 103, 0, 51}, {12, 255, 255, 255}, {1, 255, 255, 255},
-        {0, 0, 0, 0},         {11, 0, 0, 0},     {216, 0, 0, 0},   {246, 99, 255, 99},  {254, 99, 255, 71},
-        {255, 0, 0, 0},
+        {215, 255, 255, 255}, {181, 0, 255, 51},  {13, 103, 0, 51}, {12, 255, 255, 255},
+        {1, 255, 255, 255},   {0, 0, 0, 0},       {11, 0, 0, 0},    {216, 0, 0, 0},
+        {246, 99, 255, 99},   {254, 99, 255, 71}, {255, 0, 0, 0},
     };
     for (const Entry& e : entries) {
         EXPECT_EQ(pal[e.index][0], e.r) << "entry " << e.index;

@@ -23,11 +23,11 @@ struct Window32 {
         target.pitch = w * 4;
         target.width = w;
         target.height = h;
-        target.packing = PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF); // the usual X11 24-bit visual
+        target.packing = PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF);  // the usual X11 24-bit visual
     }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * target.width + x]; }
-    std::vector<uint32_t> pixels; // row-major window pixels
-    PixelTarget target;           // pointing at pixels
+    std::vector<uint32_t> pixels;  // row-major window pixels
+    PixelTarget target;            // pointing at pixels
 };
 
 uint32_t AsXrgb(uint32_t c) { return (static_cast<uint32_t>(RedOf(c)) << 16) | (GreenOf(c) << 8) | BlueOf(c); }
@@ -39,8 +39,8 @@ TEST(BlockScale, RectanglesAtTheWindowEdges) {
     const Surface scene = NumberedScene(5, 4);
     struct Case {
         const char* what;
-        DamageRect r;        // scene rectangle
-        DamageRect expected; // window rectangle it must cover
+        DamageRect r;         // scene rectangle
+        DamageRect expected;  // window rectangle it must cover
     } cases[] = {
         {"inside", {1, 1, 3, 2}, {3, 3, 9, 6}},
         {"right edge takes the leftover columns", {3, 0, 5, 1}, {9, 0, 17, 3}},
@@ -59,8 +59,8 @@ TEST(BlockScale, RectanglesAtTheWindowEdges) {
         EXPECT_EQ(got.bottom, c.expected.bottom) << c.what;
         for (int y = 0; y < 13; ++y) {
             for (int x = 0; x < 17; ++x) {
-                const bool inside = x >= c.expected.left && x < c.expected.right && y >= c.expected.top &&
-                                    y < c.expected.bottom;
+                const bool inside =
+                    x >= c.expected.left && x < c.expected.right && y >= c.expected.top && y < c.expected.bottom;
                 const uint32_t want =
                     inside ? AsXrgb(scene.GetPixel(std::min(x / 3, 4), std::min(y / 3, 3))) : kUntouched;
                 ASSERT_EQ(win.At(x, y), want) << c.what << " at " << x << "," << y;
@@ -99,7 +99,7 @@ TEST(BlockScale, ScaleOneIsAPlainCopy) {
 
 TEST(BlockScale, PackingOfOtherDepths) {
     const uint32_t white = MakeColour(255, 255, 255), orange = MakeColour(255, 128, 0);
-    const PixelPacking deep = PixelPacking::FromMasks(4, 0x3FF00000, 0x000FFC00, 0x000003FF); // 30-bit
+    const PixelPacking deep = PixelPacking::FromMasks(4, 0x3FF00000, 0x000FFC00, 0x000003FF);  // 30-bit
     EXPECT_EQ(deep.Pack(white), 0x3FFFFFFFu);
     EXPECT_EQ(deep.Pack(orange), (0x3FFu << 20) | (0x202u << 10));
     const PixelPacking rgb565 = PixelPacking::FromMasks(2, 0xF800, 0x07E0, 0x001F);
@@ -135,7 +135,7 @@ TEST(BlockScale, FpsBoxAtTheWindowsResolution) {
         for (int x = 0; x < 200; ++x) scene.SetPixel(x, y, MakeColour(x, y * 2, 100));
     FpsOverlay fps;
     Surface box;
-    fps.Compose(scene, &box, 3, 601, 301); // a window one pixel wider and taller than the blocks
+    fps.Compose(scene, &box, 3, 601, 301);  // a window one pixel wider and taller than the blocks
     const DamageRect r = fps.Box(601, 301);
     ASSERT_EQ(box.Width(), r.right - r.left);
     ASSERT_EQ(box.Height(), r.bottom - r.top);

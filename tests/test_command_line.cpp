@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "shell/settings_store.h"
 #include "shell/command_line.h"
 #include "shell/headless.h"
+#include "shell/settings_store.h"
 
 namespace {
 bool Parse(std::vector<const char*> args, CommandLine* cl, std::string* error) {
@@ -106,7 +106,7 @@ TEST(CommandLine, SettingOverridesInRangeWithEitherDash) {
         {{"--no-darken-to-picture"}, kSettingDarkenToPicture, 0},
         {{"-blacken"}, kSettingBlacken, 1},
         {{"--no-blacken"}, kSettingBlacken, 0},
-        {{"--sound", "--no-sound"}, kSettingSound, 0}, // the last one counts
+        {{"--sound", "--no-sound"}, kSettingSound, 0},  // the last one counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -124,12 +124,18 @@ TEST(CommandLine, SettingOutsideItsRangeNamesTheRange) {
         const char* value;
         const char* range;
     } cases[] = {
-        {"--people", "1000", "100 to 200"},       {"--people", "99", "100 to 200"},
-        {"--people", "-150", "100 to 200"},       {"--people", "abc", "100 to 200"},
-        {"--people", "150x", "100 to 200"},       {"--people", " 150", "100 to 200"},
-        {"--people", "", "100 to 200"},           {"--armageddon-time", "119", "120 to 600"},
-        {"--armageddon-time", "601", "120 to 600"}, {"--darkening", "51", "0 to 50"},
-        {"--footprints", "101", "0 to 100"},      {"--footprints", "99999999999999999999", "0 to 100"},
+        {"--people", "1000", "100 to 200"},
+        {"--people", "99", "100 to 200"},
+        {"--people", "-150", "100 to 200"},
+        {"--people", "abc", "100 to 200"},
+        {"--people", "150x", "100 to 200"},
+        {"--people", " 150", "100 to 200"},
+        {"--people", "", "100 to 200"},
+        {"--armageddon-time", "119", "120 to 600"},
+        {"--armageddon-time", "601", "120 to 600"},
+        {"--darkening", "51", "0 to 50"},
+        {"--footprints", "101", "0 to 100"},
+        {"--footprints", "99999999999999999999", "0 to 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " '" + c.value + "'");
@@ -152,7 +158,7 @@ TEST(CommandLine, XScreenSaverToolkitOptionsAndFps) {
     EXPECT_FALSE(cl.fps);
     ASSERT_TRUE(Parse({"-window"}, &cl, &error)) << error;
     EXPECT_EQ(cl.mode, RunMode::Window);
-    EXPECT_FALSE(Parse({"-visual"}, &cl, &error)); // the visual's name is taken, not the next option
+    EXPECT_FALSE(Parse({"-visual"}, &cl, &error));  // the visual's name is taken, not the next option
 }
 
 TEST(CommandLine, GarbageNumbersAndEmptyNamesAreRefused) {
@@ -186,7 +192,7 @@ TEST(CommandLine, GarbageNumbersAndEmptyNamesAreRefused) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = UsageText();
     for (const std::string& name : OptionNames()) {
-        if (name.size() == 1) continue; // -h, named in --help's line
+        if (name.size() == 1) continue;  // -h, named in --help's line
         EXPECT_NE(help.find("--" + name + " "), std::string::npos) << name;
     }
     // Every listed option parses; one that says it needs a value gets a sensible one.
@@ -210,9 +216,16 @@ TEST(CommandLine, WindowIdParser) {
         bool ok;
         uint64_t id;
     } cases[] = {
-        {"0x1a00003", true, 0x1a00003}, {"0X1A", true, 0x1a}, {"4242", true, 4242},
-        {"0xFFFFFFFF", true, 0xFFFFFFFFu}, {"0x100000000", false, 0}, {"0", false, 0},
-        {"", false, 0}, {"0x", false, 0}, {"12 ", false, 0}, {"-5", false, 0},
+        {"0x1a00003", true, 0x1a00003},
+        {"0X1A", true, 0x1a},
+        {"4242", true, 4242},
+        {"0xFFFFFFFF", true, 0xFFFFFFFFu},
+        {"0x100000000", false, 0},
+        {"0", false, 0},
+        {"", false, 0},
+        {"0x", false, 0},
+        {"12 ", false, 0},
+        {"-5", false, 0},
     };
     for (const auto& c : cases) {
         uint64_t id = 0;
@@ -250,8 +263,9 @@ TEST(SettingOverrides, TheSaverRunsWithThemAndTheFileKeepsItsValues) {
 
     CommandLine cl;
     std::string error;
-    const std::vector<const char*> args = {"vandrel", "--headless", "--size", "640x480", "--ticks", "1",
-                                           "--people", "180", "--no-darken-to-picture", "--blacken"};
+    const std::vector<const char*> args = {
+        "vandrel",  "--headless", "--size", "640x480", "--ticks", "1", "--people", "180", "--no-darken-to-picture",
+        "--blacken"};
     ASSERT_TRUE(ParseCommandLine(static_cast<int>(args.size()), args.data(), &cl, &error)) << error;
     HeadlessHost host(640, 480, 3);
     DrawTestDesktop(&host.screen);
@@ -262,11 +276,11 @@ TEST(SettingOverrides, TheSaverRunsWithThemAndTheFileKeepsItsValues) {
         ASSERT_NE(window.World(), nullptr);
         const Settings& s = window.SaverSettings();
         EXPECT_EQ(s.numberOfPeople, 180);
-        EXPECT_EQ(s.armageddonTime, 300); // not given: the stored value
+        EXPECT_EQ(s.armageddonTime, 300);  // not given: the stored value
         EXPECT_EQ(s.darkenAmount, 30);
         EXPECT_EQ(s.showPlinth, 0);
         EXPECT_EQ(s.blackenScreen, 1);
-        EXPECT_EQ(host.screen.GetPixel(100, 100), 0u); // --blacken took effect at creation
+        EXPECT_EQ(host.screen.GetPixel(100, 100), 0u);  // --blacken took effect at creation
         for (int i = 0; i < 200; ++i) host.Step(window);
         window.ScreenSaverProc(WM_DESTROY, 0, 0);
     }

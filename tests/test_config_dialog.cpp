@@ -7,16 +7,16 @@
 #include <sstream>
 #include <string>
 
-#include "shell/settings_store.h"
 #include "shell/config_dialog.h"
 #include "shell/settings.h"
+#include "shell/settings_store.h"
 
 namespace {
 // Records what the dialog asks of its window.
 struct RecordingHost : ConfigDialogHost {
-    int endCount = 0;        // EndDialog calls
-    bool savedOnEnd = false; // the last EndDialog's argument
-    int helpWindows = 0;     // ShowHelpWindow calls
+    int endCount = 0;         // EndDialog calls
+    bool savedOnEnd = false;  // the last EndDialog's argument
+    int helpWindows = 0;      // ShowHelpWindow calls
     void EndDialog(bool saved) override {
         ++endCount;
         savedOnEnd = saved;
@@ -40,10 +40,10 @@ protected:
         g_rmdir(dir.c_str());
     }
     void Store(int people, int armageddon, int darken, int footprints, int sound, int blacken, int plinth) {
-        std::ofstream(file) << "[Vandrel Screensaver]\nNumber of People=" << people << "\nArmageddon time=" << armageddon
-                            << "\nDarken amount=" << darken << "\nFootprint amount=" << footprints
-                            << "\nSound Effects=" << sound << "\nBlacken Screen=" << blacken
-                            << "\nShow Plinth=" << plinth << "\n";
+        std::ofstream(file) << "[Vandrel Screensaver]\nNumber of People=" << people
+                            << "\nArmageddon time=" << armageddon << "\nDarken amount=" << darken
+                            << "\nFootprint amount=" << footprints << "\nSound Effects=" << sound
+                            << "\nBlacken Screen=" << blacken << "\nShow Plinth=" << plinth << "\n";
     }
     std::string FileText() const {
         std::ifstream in(file);
@@ -67,9 +67,8 @@ TEST(ConfigDialogTime, MinutesAndSeconds) {
     const struct {
         int seconds;
         const char* text;
-    } cases[] = {{0, "0:00"},  {-5, "0:00"},  {-120, "0:00"}, {5, "0:05"},    {59, "0:59"},
-                 {60, "1:00"}, {90, "1:30"},  {125, "2:05"},  {599, "9:59"},  {600, "10:00"},
-                 {3601, "60:01"}};
+    } cases[] = {{0, "0:00"},  {-5, "0:00"},  {-120, "0:00"}, {5, "0:05"},    {59, "0:59"},   {60, "1:00"},
+                 {90, "1:30"}, {125, "2:05"}, {599, "9:59"},  {600, "10:00"}, {3601, "60:01"}};
     for (const auto& c : cases) EXPECT_EQ(FormatTimeText(c.seconds), c.text) << c.seconds;
 }
 
@@ -103,10 +102,10 @@ TEST_F(ConfigDialogTest, OutOfRangeValuesShowAsStoredAndSaveUnchanged) {
 TEST_F(ConfigDialogTest, ScrollCodesMoveAndClampTheBar) {
     const struct {
         int bar, box;
-        int people, armageddon, darken, footprints; // stored before opening
+        int people, armageddon, darken, footprints;  // stored before opening
         int code, thumb;
-        int value;        // the bar's position and record value afterwards
-        const char* text; // the box afterwards
+        int value;         // the bar's position and record value afterwards
+        const char* text;  // the box afterwards
     } cases[] = {
         {kIdPeopleBar, kIdPeopleBox, 150, 120, 20, 100, SB_LINELEFT, 0, 149, "149"},
         {kIdPeopleBar, kIdPeopleBox, 150, 120, 20, 100, SB_LINERIGHT, 0, 151, "151"},

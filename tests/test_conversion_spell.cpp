@@ -12,7 +12,7 @@ TEST(ConvertSpellTimeline, FliesTwelveTicksConvertsForSixAndDiesOnTheTwentieth) 
     std::vector<int> slots;
     for (int i = 0; i < 20; ++i)
         slots.push_back(f.AddPerson(kKindVillager, 500.0f + (i % 5) * 10.0f, 520.0f + (i / 5) * 10.0f, 0));
-    const int bystander = f.AddPerson(kKindVillager, 500, 500, 3); // a tribe member is never touched
+    const int bystander = f.AddPerson(kKindVillager, 500, 500, 3);  // a tribe member is never touched
     CProjectile* spell = f.AddEffect(kEffectConvertSpell, 520, 400, 0, 10, 2, 0);
 
     auto convertedCount = [&] {
@@ -32,12 +32,12 @@ TEST(ConvertSpellTimeline, FliesTwelveTicksConvertsForSixAndDiesOnTheTwentieth) 
             EXPECT_FLOAT_EQ(spell->y, 400.0f + 10.0f * update);
         }
     }
-    EXPECT_FLOAT_EQ(spell->y, 520.0f); // 120 pixels from the start, where it stays
+    EXPECT_FLOAT_EQ(spell->y, 520.0f);  // 120 pixels from the start, where it stays
     for (int update = 1; update <= 12; ++update) EXPECT_EQ(convertedAfter[update - 1], 0);
-    EXPECT_GT(convertedAfter[12], 0);             // the 13th update converts...
-    EXPECT_LT(convertedAfter[12], 20);            // ...only some of those in reach
-    EXPECT_EQ(convertedAfter[17], 20);            // age 17 takes everybody left in reach
-    EXPECT_EQ(f.PeopleCount(), 21);               // replaced people keep their number
+    EXPECT_GT(convertedAfter[12], 0);   // the 13th update converts...
+    EXPECT_LT(convertedAfter[12], 20);  // ...only some of those in reach
+    EXPECT_EQ(convertedAfter[17], 20);  // age 17 takes everybody left in reach
+    EXPECT_EQ(f.PeopleCount(), 21);     // replaced people keep their number
     EXPECT_EQ(f.Person(bystander)->tribe, 3);
 
     // The 19th update is idle: a newcomer in reach is left alone.
@@ -60,7 +60,7 @@ TEST(ConvertSpellTimeline, RunsToTheEndInTheFrameLoop) {
         ASSERT_EQ(f.Effect(0), spell) << "tick " << tick;
     }
     f.world->Tick();
-    EXPECT_NE(f.Effect(0), spell); // removed in the 20th tick (the slot may hold a newcomer)
+    EXPECT_NE(f.Effect(0), spell);  // removed in the 20th tick (the slot may hold a newcomer)
     ASSERT_NE(f.Person(slot), nullptr);
     EXPECT_EQ(f.Person(slot)->tribe, 4);
 }
@@ -79,9 +79,9 @@ TEST(ConvertSpellReach, TakesUnalignedPeopleStrictlyWithinEighty) {
         EmptyScene f;
         const int slot = f.AddPerson(kKindVillager, 400 + c.dx, 300 + c.dy, c.tribe);
         CProjectile* spell = f.AddEffect(kEffectConvertSpell, 400, 300, 0, 0, 2, 0);
-        spell->age = 17; // the last converting tick takes everybody in reach
+        spell->age = 17;  // the last converting tick takes everybody in reach
         spell->Update();
-        const CPerson* p = f.Person(slot); // a fire thrower, if replaced, takes the same slot
+        const CPerson* p = f.Person(slot);  // a fire thrower, if replaced, takes the same slot
         ASSERT_NE(p, nullptr);
         const int expected = c.converted ? 2 : c.tribe;
         EXPECT_EQ(p->tribe, expected) << c.dx << ", " << c.dy << " tribe " << c.tribe;
@@ -91,21 +91,21 @@ TEST(ConvertSpellReach, TakesUnalignedPeopleStrictlyWithinEighty) {
 TEST(ConvertSpellDraws, TwoDrawsDecideSkipJoinOrReplace) {
     struct Case {
         int age, r1, r2;
-        int kind, tribe; // of the person in the slot afterwards
+        int kind, tribe;  // of the person in the slot afterwards
     };
     const Case cases[] = {
-        {12, 20000, 0, kKindVillager, 0},        // skipped; r1 is drawn all the same
-        {16, 20000, 0, kKindVillager, 0},        // still skipped at 16
-        {17, 20000, 0, kKindVillager, 3},        // at 17 nobody is skipped
-        {12, 20001, 30000, kKindVillager, 3},    // joins the tribe
-        {12, 20001, 30001, kKindFireThrower, 3}, // replaced by a fire thrower
+        {12, 20000, 0, kKindVillager, 0},         // skipped; r1 is drawn all the same
+        {16, 20000, 0, kKindVillager, 0},         // still skipped at 16
+        {17, 20000, 0, kKindVillager, 3},         // at 17 nobody is skipped
+        {12, 20001, 30000, kKindVillager, 3},     // joins the tribe
+        {12, 20001, 30001, kKindFireThrower, 3},  // replaced by a fire thrower
         {17, 0, 32767, kKindFireThrower, 3},
     };
     for (const Case& c : cases) {
         EmptyScene f;
-        f.AddPerson(kKindVillager, 405, 300, 1); // in reach but of a tribe: no draws
+        f.AddPerson(kKindVillager, 405, 300, 1);  // in reach but of a tribe: no draws
         const int slot = f.AddPerson(kKindVillager, 412.5f, 291.25f, 0);
-        f.AddPerson(kKindVillager, 900, 700, 0); // out of reach: no draws
+        f.AddPerson(kKindVillager, 900, 700, 0);  // out of reach: no draws
         CProjectile* spell = f.AddEffect(kEffectConvertSpell, 400, 300, 0, 0, 3, 0);
         spell->age = c.age;
         ASSERT_TRUE(SeedSoThatDraws(1, c.r1, c.r2));
@@ -133,15 +133,15 @@ TEST(ConvertSpellDraws, TwoDrawsDecideSkipJoinOrReplace) {
 
 TEST(ConvertSpellReplacement, FireThrowerTakesTheLowestFreeSlotOnTheSpot) {
     EmptyScene f;
-    f.AddPerson(kKindVillager, 10, 10, 1);               // slot 0
-    const int victim = f.AddPerson(kKindVillager, 205, 196, 0); // slot 1
-    delete f.world->people[0]; // slot 0 freed earlier
+    f.AddPerson(kKindVillager, 10, 10, 1);                       // slot 0
+    const int victim = f.AddPerson(kKindVillager, 205, 196, 0);  // slot 1
+    delete f.world->people[0];                                   // slot 0 freed earlier
     f.world->people[0] = nullptr;
     CProjectile* spell = f.AddEffect(kEffectConvertSpell, 200, 200, 0, 0, 4, 0);
     spell->age = 12;
     ASSERT_TRUE(SeedSoThatDraws(1, 20001, 30001));
     spell->Update();
-    EXPECT_EQ(f.Person(victim), nullptr); // the old person is gone
+    EXPECT_EQ(f.Person(victim), nullptr);  // the old person is gone
     const CPerson* thrower = f.Person(0);
     ASSERT_NE(thrower, nullptr);
     EXPECT_EQ(thrower->kind, kKindFireThrower);
@@ -162,10 +162,10 @@ TEST(ConvertSpellDraw, ShowsTheColumnSheddingSparklesAndFromAgeTwelveARing) {
     }
     EXPECT_EQ(frames, (std::vector<int>{346, 347, 348, 349, 350, 345, 346}));
     EXPECT_EQ(CountKind(f, kEffectSparkle), 70);
-    EXPECT_EQ(CountKind(f, kEffectSwirlMote), 0); // no ring while flying
+    EXPECT_EQ(CountKind(f, kEffectSwirlMote), 0);  // no ring while flying
     for (CProjectile* e : f.world->effects) {
         if (!e || e == spell) continue;
-        EXPECT_FLOAT_EQ(e->x, 500.0f); // sparkles start one step ahead of the spell
+        EXPECT_FLOAT_EQ(e->x, 500.0f);  // sparkles start one step ahead of the spell
         EXPECT_FLOAT_EQ(e->y, 410.0f);
         EXPECT_LE(std::fabs(e->vx), 1.5f + 1e-6f);
         EXPECT_LE(std::fabs(e->vy), 1.5f + 1e-6f);
@@ -183,7 +183,7 @@ TEST(ConvertSpellDraw, ShowsTheColumnSheddingSparklesAndFromAgeTwelveARing) {
             const float ox = e->x - 500, oy = e->y - 400;
             EXPECT_NEAR(std::hypot(ox, oy), radius, 1e-3f);
             EXPECT_NEAR(std::hypot(e->vx, e->vy), 3.0f, 1e-4f);
-            EXPECT_NEAR(ox * e->vx + oy * e->vy, 0.0f, 2e-3f); // along the circle's tangent
+            EXPECT_NEAR(ox * e->vx + oy * e->vy, 0.0f, 2e-3f);  // along the circle's tangent
         }
     }
 }

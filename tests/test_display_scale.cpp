@@ -91,9 +91,9 @@ TEST(DisplayScale, LogicalSizeRoundsDownAndStaysPositive) {
 
 TEST(DisplayScale, CommandLineScale) {
     struct Case {
-        std::vector<const char*> args; // after the program name
-        bool ok;                       // accepted
-        int scale;                     // 0 = auto
+        std::vector<const char*> args;  // after the program name
+        bool ok;                        // accepted
+        int scale;                      // 0 = auto
     } cases[] = {
         {{"vandrel"}, true, 0},
         {{"vandrel", "--scale", "auto"}, true, 0},
@@ -108,8 +108,7 @@ TEST(DisplayScale, CommandLineScale) {
     for (const Case& c : cases) {
         CommandLine cl;
         std::string error;
-        EXPECT_EQ(ParseCommandLine(static_cast<int>(c.args.size()), c.args.data(), &cl, &error), c.ok)
-            << c.args.back();
+        EXPECT_EQ(ParseCommandLine(static_cast<int>(c.args.size()), c.args.data(), &cl, &error), c.ok) << c.args.back();
         if (c.ok) {
             EXPECT_EQ(cl.scale, c.scale);
         } else {

@@ -28,20 +28,20 @@ TEST(EffectBase, FreshEffectCoversOnePixelAndErasesIt) {
     EXPECT_EQ(left->drawRect[0], 0);
     EXPECT_EQ(left->drawRect[1], -1);
     left->Draw(rect);
-    EXPECT_EQ(rect[0], -5); // 10 x 10 fixture frame centred on (0, -1)
+    EXPECT_EQ(rect[0], -5);  // 10 x 10 fixture frame centred on (0, -1)
     EXPECT_EQ(rect[1], -6);
 }
 
 TEST(EffectBase, IndexedColourDrawsOpaqueRectangles) {
     EmptyScene f;
-    f.world->frames[834] = {12, 12, 0, 0}; // the white square and two columns of black sheet
+    f.world->frames[834] = {12, 12, 0, 0};  // the white square and two columns of black sheet
     f.world->view.indexedColour = 1;
     f.backBuffer.Fill(MakeColour(50, 50, 50));
     CProjectile* e = f.AddEffect(kEffectGroundFire, 100, 100, 0, 0, 0, 0);
     int rect[4];
     e->Draw(rect);
     EXPECT_EQ(f.backBuffer.GetPixel(94, 94), 0xFFFFFFu);
-    EXPECT_EQ(f.backBuffer.GetPixel(105, 105), 0u); // the sheet's black is copied as well
+    EXPECT_EQ(f.backBuffer.GetPixel(105, 105), 0u);  // the sheet's black is copied as well
 }
 
 TEST(EffectBase, FrameOutsideTheTableDrawsNothing) {
@@ -72,15 +72,13 @@ TEST(EffectBase, WarnsOfOverRunAndOfHugeSpritesOnlyWhenTheyTouchTheScreen) {
         bool warned;
     };
     const Case cases[] = {
-        {640, 240, 500, 400, false},   // the largest size without a warning
-        {641, 10, 500, 400, true},     {10, 241, 500, 400, true},
-        {642, 10, -321, 400, true},    // right edge = 0
-        {642, 10, -322, 400, false},   // right edge = -1
-        {642, 10, 1345, 400, true},    // left edge = W
-        {642, 10, 1346, 400, false},   // left edge = W + 1
-        {10, 242, 500, -121, true},    // bottom edge = 0
-        {10, 242, 500, -122, false},
-        {10, 242, 500, 889, true},     // top edge = H
+        {640, 240, 500, 400, false},  // the largest size without a warning
+        {641, 10, 500, 400, true},   {10, 241, 500, 400, true}, {642, 10, -321, 400, true},  // right edge = 0
+        {642, 10, -322, 400, false},                                                         // right edge = -1
+        {642, 10, 1345, 400, true},                                                          // left edge = W
+        {642, 10, 1346, 400, false},                                                         // left edge = W + 1
+        {10, 242, 500, -121, true},                                                          // bottom edge = 0
+        {10, 242, 500, -122, false}, {10, 242, 500, 889, true},                              // top edge = H
         {10, 242, 500, 890, false},
     };
     for (const Case& c : cases) {

@@ -13,9 +13,9 @@ TEST(EffectDrawOrder, TheFirstDrawOfEachPairGoesToXTheSecondToY) {
         int kind;
         float vx, vy;
         int param, age;
-        bool draw;          // Draw, else Update
-        int slot;           // where the effect to look at ends up: 0 the one driven, 1 its first child
-        float x, y, cvx, cvy; // that effect's position and velocity afterwards
+        bool draw;             // Draw, else Update
+        int slot;              // where the effect to look at ends up: 0 the one driven, 1 its first child
+        float x, y, cvx, cvy;  // that effect's position and velocity afterwards
     };
     const Case cases[] = {
         {"spell sparkle", kEffectConvertSpell, 0, 10, 1, 0, true, 1, 500, 410, 1.5f, -1.5f},

@@ -41,7 +41,7 @@ TEST(EffectPool, FullPoolOfSparks) {
     EXPECT_EQ(w.dirtyCount, 0);
     EXPECT_EQ(w.CreateEffect(kEffectFireball, 1, 1, 0, 0, 1, 0), 17);  // a fireball retires the spark at the cursor
     EXPECT_EQ(w.effects[17]->kind, kEffectFireball);
-    EXPECT_EQ(w.dirtyCount, 1);                          // the spark's erased rectangle
+    EXPECT_EQ(w.dirtyCount, 1);  // the spark's erased rectangle
     EXPECT_EQ(w.effectCursor, 18);
 }
 
@@ -49,7 +49,7 @@ TEST(EffectPool, RecyclingTakesFirstSlotInProbeOrder) {
     SceneFixture f(640, 480);
     f.Clear();
     CWorld& w = *f.world;
-    w.CreateEffect(kEffectSparkle, 1, 1, 0, 0, 0, 0);  // slot 0: sparkle, never recycled
+    w.CreateEffect(kEffectSparkle, 1, 1, 0, 0, 0, 0);   // slot 0: sparkle, never recycled
     w.CreateEffect(kEffectGlowPuff, 1, 1, 0, 0, 0, 0);  // slot 1: glow puff, recyclable
     w.effectCursor = 0;
     EXPECT_EQ(w.CreateEffect(kEffectConvertSpell, 1, 1, 0, 0, 1, 0), 1);  // the puff's slot, though slot 2 is empty
@@ -67,17 +67,16 @@ TEST(EffectPool, RecyclingRulesOverAllTwelveKinds) {
         bool givesWay;
     };
     const Kind kinds[] = {
-        {kEffectConvertSpell, true, false}, {kEffectSwirlMote, false, false},
-        {kEffectSparkle, false, false},     {kEffectSpark, false, true},
-        {kEffectGlowPuff, false, true},     {5, false, false},
-        {kEffectFireball, true, false},     {kEffectFireTrail, true, true},
-        {kEffectFlame, false, true},        {kEffectGroundFire, true, false},
-        {kEffectLightning, false, false},   {kEffectArmageddonSwirl, true, false},
+        {kEffectConvertSpell, true, false}, {kEffectSwirlMote, false, false}, {kEffectSparkle, false, false},
+        {kEffectSpark, false, true},        {kEffectGlowPuff, false, true},   {5, false, false},
+        {kEffectFireball, true, false},     {kEffectFireTrail, true, true},   {kEffectFlame, false, true},
+        {kEffectGroundFire, true, false},   {kEffectLightning, false, false}, {kEffectArmageddonSwirl, true, false},
     };
     for (const Kind& occupant : kinds) {
         if (occupant.kind == 5) continue;
         for (const Kind& newcomer : kinds) {
-            SCOPED_TRACE(testing::Message() << "kind " << newcomer.kind << " into a pool full of kind " << occupant.kind);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << newcomer.kind << " into a pool full of kind " << occupant.kind);
             SceneFixture f(640, 480);
             f.Clear();
             CWorld& w = *f.world;
@@ -103,10 +102,10 @@ TEST(DirtyRects, RejectionAndRecords) {
     EXPECT_EQ(w.MarkDirty(0, 481, 5, 490), -1);    // top > H
     EXPECT_EQ(w.MarkDirty(640, 0, 645, 5), 0);     // touching the right edge is accepted
     EXPECT_EQ(w.dirtyRects[0].width, 5);
-    EXPECT_EQ(w.MarkDirty(-3, 4, 6, 9), 1);        // recorded unclipped
+    EXPECT_EQ(w.MarkDirty(-3, 4, 6, 9), 1);  // recorded unclipped
     EXPECT_EQ(w.dirtyRects[1].centreX, 1);
     EXPECT_EQ(w.dirtyRects[1].centreY, 6);
-    EXPECT_EQ(w.MarkDirty(3, 3, 3, 3), 2);         // empty rectangles are accepted
+    EXPECT_EQ(w.MarkDirty(3, 3, 3, 3), 2);  // empty rectangles are accepted
 }
 
 TEST(DirtyRects, HugeRectanglesAreRejectedOrStoredExactly) {
@@ -137,8 +136,8 @@ TEST(DirtyRects, The799Limit) {
     CWorld& w = *f.world;
     w.dirtyCount = 0;
     for (int i = 0; i < 798; ++i) w.MarkDirty(0, 0, 1, 1);
-    EXPECT_EQ(w.MarkDirty(1, 1, 2, 2), 798);   // the 799th lands in record 798 and is presented
-    EXPECT_EQ(w.MarkDirty(5, 5, 9, 9), 798);   // the 800th lands in record 799
+    EXPECT_EQ(w.MarkDirty(1, 1, 2, 2), 798);  // the 799th lands in record 798 and is presented
+    EXPECT_EQ(w.MarkDirty(5, 5, 9, 9), 798);  // the 800th lands in record 799
     EXPECT_EQ(w.MarkDirty(7, 7, 8, 8), 798);
     EXPECT_EQ(w.dirtyCount, 799);
     EXPECT_EQ(w.dirtyRects[799].x1, 7);
@@ -176,7 +175,7 @@ TEST(DirtyRects, PresentCopiesARepeatedRectangleOnce) {
     w.MarkDirty(10, 10, 14, 14);  // again, after another one
     w.MarkDirty(10, 11, 14, 15);  // one pixel lower: a rectangle of its own
     w.MarkDirty(30, 30, 30, 34);  // empty: copies nothing
-    for (int i = 0; i < 400; ++i) w.MarkDirty(i % 40, i / 40, i % 40 + 2, i / 40 + 1); // many, for the table
+    for (int i = 0; i < 400; ++i) w.MarkDirty(i % 40, i / 40, i % 40 + 2, i / 40 + 1);  // many, for the table
     w.PresentDirty();
     f.screen.damage = nullptr;
     int copiesOfTheRepeated = 0;

@@ -12,7 +12,7 @@ TEST(FireballTimeline, AHitLeavesNoGroundFireAndAMissLeavesSix) {
     struct Case {
         float targetX;
         bool targetExists;
-        int flightDraws; // frames of 854 before the burst
+        int flightDraws;  // frames of 854 before the burst
         int groundFires;
     };
     const Case cases[] = {
@@ -81,9 +81,9 @@ TEST(FireballBlast, ReachesSquaredDistanceBelowTwoTwentyFive) {
         bool hit;
     };
     const Case cases[] = {
-        {14.9966f, 0, true}, // 224.9
-        {15, 0, false},      // 225
-        {9, 12, false},      // 225
+        {14.9966f, 0, true},  // 224.9
+        {15, 0, false},       // 225
+        {9, 12, false},       // 225
         {0, -14.99f, true},  {-10.6f, 10.6f, true}, {-10.61f, 10.61f, false},
     };
     for (const Case& c : cases) {
@@ -103,19 +103,13 @@ TEST(FireballBlast, SparesTheThrowersTribeTheUnalignedShamansAndTheDying) {
         bool wounded;
     };
     const Case cases[] = {
-        {kKindVillager, 2, kStateIdle, true},
-        {kKindVillager, 4, kStateFighting, true},
-        {kKindVillager, 2, kStateKnockedBack, true},
-        {kKindVillager, 3, kStatePunching, true},
-        {kKindFireThrower, 3, kStateThrowing, true},
-        {kKindFireThrower, 2, kStateRecovering, true},
-        {kKindVillager, 1, kStateIdle, false},     // the thrower's own tribe
-        {kKindFireThrower, 1, kStateIdle, false},
-        {kKindVillager, 0, kStateWandering, false}, // unaligned
-        {kKindVillager, -1, kStateIdle, false},
-        {kKindShaman, 2, kStateIdle, false},
-        {kKindVillager, 2, kStateDying, false},
-        {kKindVillager, 2, kStateSpiritRising, false},
+        {kKindVillager, 2, kStateIdle, true},        {kKindVillager, 4, kStateFighting, true},
+        {kKindVillager, 2, kStateKnockedBack, true}, {kKindVillager, 3, kStatePunching, true},
+        {kKindFireThrower, 3, kStateThrowing, true}, {kKindFireThrower, 2, kStateRecovering, true},
+        {kKindVillager, 1, kStateIdle, false},  // the thrower's own tribe
+        {kKindFireThrower, 1, kStateIdle, false},    {kKindVillager, 0, kStateWandering, false},  // unaligned
+        {kKindVillager, -1, kStateIdle, false},      {kKindShaman, 2, kStateIdle, false},
+        {kKindVillager, 2, kStateDying, false},      {kKindVillager, 2, kStateSpiritRising, false},
     };
     for (const Case& c : cases) {
         EmptyScene f;
@@ -142,8 +136,8 @@ TEST(FireballBlast, FreesTheLineUpPlaceOfAPersonStandingInIt) {
     const Case cases[] = {
         {kStateLiningUp, 5, true},
         {kStateLiningUp, 0, true},
-        {kStateLiningUp, -1, false}, // walking to a place it has not claimed
-        {kStateFighting, 5, false},  // target is an enemy slot, not a line-up place
+        {kStateLiningUp, -1, false},  // walking to a place it has not claimed
+        {kStateFighting, 5, false},   // target is an enemy slot, not a line-up place
     };
     for (const Case& c : cases) {
         EmptyScene f;
@@ -186,7 +180,7 @@ TEST(EffectFrameRuns, FireTrailFlameAndGroundFire) {
     EmptyScene f;
     CProjectile* trail = f.AddEffect(kEffectFireTrail, 300, 300, 0.5f, -0.5f, 0, 0);
     EXPECT_EQ(FrameRun(trail), (std::vector<int>{855, 856, 857, 858, 859, 860}));
-    EXPECT_FLOAT_EQ(trail->x, 303.5f); // moved in all seven updates
+    EXPECT_FLOAT_EQ(trail->x, 303.5f);  // moved in all seven updates
     EXPECT_FLOAT_EQ(trail->y, 296.5f);
 
     // A flame steps on in the draws that find its beat at 0: three draws per frame.

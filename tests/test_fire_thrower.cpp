@@ -34,11 +34,16 @@ struct TurnCase {
 
 TEST(FireThrowerAim, TurningStepByHeadingDifference) {
     const TurnCase cases[] = {
-        {"far off, goal to the right", 60, -0.3f},  {"far off, goal to the left", -60, 0.3f},
-        {"off, right", 120, -0.1f},                 {"off, left", -120, 0.1f},
-        {"near, right", 165, -0.01f},               {"near, left", -165, 0.01f},
-        {"just right of the line", 177, 0.01f},     {"just left of the line", -177, 0},
-        {"straight at it", -180, 0},                {"straight away from it", 0, 0.01f},
+        {"far off, goal to the right", 60, -0.3f},
+        {"far off, goal to the left", -60, 0.3f},
+        {"off, right", 120, -0.1f},
+        {"off, left", -120, 0.1f},
+        {"near, right", 165, -0.01f},
+        {"near, left", -165, 0.01f},
+        {"just right of the line", 177, 0.01f},
+        {"just left of the line", -177, 0},
+        {"straight at it", -180, 0},
+        {"straight away from it", 0, 0.01f},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,11 +291,9 @@ struct RaidedTribeCase {
 
 TEST(FireThrowerSearch, RaidGoesForTheBiggestOtherTribe) {
     const RaidedTribeCase cases[] = {
-        {1, {0, 5, 9, 9, 2}, 2},  // a tie goes to the lower number
-        {1, {0, 5, 3, 8, 8}, 3},
-        {3, {0, 4, 2, 9, 3}, 2},  // its own is the biggest: the smallest with members
-        {1, {0, 9, 4, 5, 2}, 4},
-        {1, {0, 9, 0, 0, 0}, -1}, // nobody else: it would raid itself, which finds nobody
+        {1, {0, 5, 9, 9, 2}, 2},                            // a tie goes to the lower number
+        {1, {0, 5, 3, 8, 8}, 3}, {3, {0, 4, 2, 9, 3}, 2},   // its own is the biggest: the smallest with members
+        {1, {0, 9, 4, 5, 2}, 4}, {1, {0, 9, 0, 0, 0}, -1},  // nobody else: it would raid itself, which finds nobody
     };
     for (const RaidedTribeCase& c : cases) {
         SCOPED_TRACE("own tribe " + std::to_string(c.own) + ", raided " + std::to_string(c.raided));
@@ -319,7 +322,8 @@ TEST(FireThrowerSearch, RaidNeedsTheDrawTimerCycleAndNormalPlay) {
         const char* name;
         int cycle, timer, armageddon;
     };
-    const Gate gates[] = {{"cycle not 0", 4, 0, 0}, {"timer running", 0, 5, 0}, {"line-up phase", 0, 0, kArmageddonLineUp}};
+    const Gate gates[] = {
+        {"cycle not 0", 4, 0, 0}, {"timer running", 0, 5, 0}, {"line-up phase", 0, 0, kArmageddonLineUp}};
     for (const Gate& g : gates) {
         SCOPED_TRACE(g.name);
         EmptyScene s;
@@ -343,8 +347,8 @@ struct FightSearchCase {
     float distance;
     int armageddon;
     bool tossWins;
-    int cycle;      // searches run only on cycle 0
-    int outcome;    // 1 found, 0 nobody (idle), -1 no search this tick
+    int cycle;    // searches run only on cycle 0
+    int outcome;  // 1 found, 0 nobody (idle), -1 no search this tick
 };
 
 TEST(FireThrowerSearch, FighterLooksWithin500PixelsInNormalPlay) {
@@ -498,7 +502,8 @@ TEST(FireThrowerRaid, WarCryByRecruitCount) {
         CPerson* leader = s.AddStill(kKindFireThrower, 100, 384, 4);
         s.StandInLineUp(leader, 0);
         SetPhase(leader, 0, 0);
-        for (int i = 0; i < c.waiting; ++i) s.StandInLineUp(s.AddStill(kKindFireThrower, 80, 150 + 20.0f * i, 4), 1 + i);
+        for (int i = 0; i < c.waiting; ++i)
+            s.StandInLineUp(s.AddStill(kKindFireThrower, 80, 150 + 20.0f * i, 4), 1 + i);
         for (int i = 0; i < 20; ++i) s.AddStill(kKindVillager, 900 - 20.0f * i, 384, 1);
         s.World().tribeCounts[1] = 20;
         s.World().tribeCounts[4] = c.waiting + 1;

@@ -107,8 +107,10 @@ TEST(Darkening, TowardBlackAndTowardPicture) {
                     EXPECT_EQ(f.screen.GetPixel(x, y), p) << c.what;
                 }
             }
-        if (c.after != c.start) EXPECT_GT(changed, 0) << c.what;
-        else EXPECT_EQ(changed, 0) << c.what;
+        if (c.after != c.start)
+            EXPECT_GT(changed, 0) << c.what;
+        else
+            EXPECT_EQ(changed, 0) << c.what;
     }
 }
 

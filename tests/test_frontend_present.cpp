@@ -49,7 +49,7 @@ TEST(PresentPlan, MovingSpriteIsOneCopyAndScatteredPixelsStaySmall) {
     SurfaceDamage d;
     // A person's erased and drawn rectangles, one pixel apart, recorded far apart in the list.
     d.Add(100, 200, 116, 224);
-    for (int i = 0; i < 50; ++i) d.Add(300 + i * 7, 10 + i * 9, 301 + i * 7, 11 + i * 9); // darkened pixels
+    for (int i = 0; i < 50; ++i) d.Add(300 + i * 7, 10 + i * 9, 301 + i * 7, 11 + i * 9);  // darkened pixels
     d.Add(101, 201, 117, 225);
     PresentPlan plan;
     PlanPresentation(d, 1024, 768, &plan);
@@ -78,7 +78,7 @@ TEST(PresentPlan, ClipsToTheSurface) {
     SurfaceDamage d;
     d.Add(-20, -20, 5, 6);
     d.Add(630, 470, 700, 500);
-    d.Add(700, 10, 720, 20); // wholly outside
+    d.Add(700, 10, 720, 20);  // wholly outside
     PresentPlan plan;
     PlanPresentation(d, 640, 480, &plan);
     ASSERT_EQ(plan.rects.size(), 2u);
@@ -182,8 +182,8 @@ TEST(PresentPlan, SinglePixelsSkipTheMerging) {
     d.Add(100, 200, 116, 224);
     d.AddPoint(5, 5);
     d.AddPoint(6, 5);
-    d.AddPoint(640, 5);  // outside a 640-wide surface
-    d.AddPoint(101, 201); // inside the rectangle: copied twice, harmlessly
+    d.AddPoint(640, 5);    // outside a 640-wide surface
+    d.AddPoint(101, 201);  // inside the rectangle: copied twice, harmlessly
     PresentPlan plan;
     PlanPresentation(d, 640, 480, &plan);
     EXPECT_FALSE(plan.full);

@@ -17,7 +17,7 @@ TEST(Random, ScalingAtTheExtremes) {
         int draw;
         int n;
         int expectInt;
-        float expectFloatMinus15; // RandomFloat(30) - 15 for n = 30
+        float expectFloatMinus15;  // RandomFloat(30) - 15 for n = 30
     };
     const Case cases[] = {{32767, 4, 4, 15.0f}, {32766, 4, 3, 0}, {0, 4, 0, -15.0f}};
     for (const Case& c : cases) {
@@ -71,8 +71,8 @@ TEST(Geometry, HeadingDegrees) {
         double tolerance;
     };
     const Case cases[] = {
-        {0, 1, 0, 1e-9},         {1, 0, 90.00008, 1e-4}, {0, -1, 180, 1e-9},
-        {-1, -1, -134.99996, 1e-4}, {-1, 0, -90.00008, 1e-4}, {0, 0, 0, 0},  // zero vector: 0, never NaN
+        {0, 1, 0, 1e-9},          {1, 0, 90.00008, 1e-4}, {0, -1, 180, 1e-9}, {-1, -1, -134.99996, 1e-4},
+        {-1, 0, -90.00008, 1e-4}, {0, 0, 0, 0},  // zero vector: 0, never NaN
     };
     for (const Case& c : cases) EXPECT_NEAR(HeadingDegrees(c.x, c.y), c.heading, c.tolerance) << c.x << "," << c.y;
 }
@@ -96,8 +96,8 @@ TEST(Geometry, DirectionSectorBounds) {
         double h;
         int sector;
     };
-    const Case cases[] = {{22.5, 0},   {22.6, 1},    {0, 0},      {67.5, 1},     {90, 2},  {112.6, 3},
-                          {180, 4},    {-180, 4},    {-157.5, 4}, {-157.4, 5},   {-90, 6}, {-67.5, 6},
-                          {-67.4, 7},  {-22.5, 7},   {-22.4, 0},  {157.6, 4}};
+    const Case cases[] = {{22.5, 0},  {22.6, 1},  {0, 0},      {67.5, 1},   {90, 2},  {112.6, 3},
+                          {180, 4},   {-180, 4},  {-157.5, 4}, {-157.4, 5}, {-90, 6}, {-67.5, 6},
+                          {-67.4, 7}, {-22.5, 7}, {-22.4, 0},  {157.6, 4}};
     for (const Case& c : cases) EXPECT_EQ(DirectionSector(c.h), c.sector) << c.h;
 }

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "people/person.h"
-#include "shell/settings_store.h"
 #include "shell/headless.h"
+#include "shell/settings_store.h"
 
 namespace {
 // 64-bit FNV-1a: small, stable across platforms, and enough to notice any change.
@@ -28,14 +28,14 @@ struct Fnv64 {
 };
 
 struct GoldenCase {
-    const char* name;     // printed with the digests
-    int width, height;    // the scene's size
-    uint32_t seed;        // the random seed
-    int ticks;            // frame ticks delivered
-    const char* settings; // settings file lines below the group header
-    bool demoFinale;      // start with an Armageddon that ends in the finale
-    uint64_t trace;       // digest of the trace text
-    uint64_t screen;      // digest of the final screen's colours
+    const char* name;      // printed with the digests
+    int width, height;     // the scene's size
+    uint32_t seed;         // the random seed
+    int ticks;             // frame ticks delivered
+    const char* settings;  // settings file lines below the group header
+    bool demoFinale;       // start with an Armageddon that ends in the finale
+    uint64_t trace;        // digest of the trace text
+    uint64_t screen;       // digest of the final screen's colours
 };
 
 // Names the case in failure messages instead of dumping its bytes.
@@ -95,7 +95,8 @@ const GoldenCase kGoldenCases[] = {
     // Normal play with the default settings.
     {"default-1024x768", 1024, 768, 1, 3000, "", false, 0x12df9a81b04b52bfull, 0xb372c492901de2c5ull},
     // Full HD with an Armageddon every ten seconds: line-up, fight, restart, again.
-    {"armageddon-1920x1080", 1920, 1080, 7, 3000, "Armageddon time=10\n", false, 0x47fac7edd52654f7ull, 0x49267b5d37f6243bull},
+    {"armageddon-1920x1080", 1920, 1080, 7, 3000, "Armageddon time=10\n", false, 0x47fac7edd52654f7ull,
+     0x49267b5d37f6243bull},
     // A finale round won by one tribe: the word is walked and the picture restored.
     {"finale-1024x768", 1024, 768, 11, 3200, "", true, 0xda11e791ea784cd7ull, 0xb8a1fcf31f29692aull},
     // Darkening toward black with no plinth, fewer people, footprints halved.

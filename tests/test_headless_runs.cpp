@@ -6,14 +6,14 @@
 #include <glib/gstdio.h>
 
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "people/person.h"
-#include "shell/settings_store.h"
 #include "shell/headless.h"
+#include "shell/settings_store.h"
 
 namespace {
 // The headless host, also recording what reaches the library's default handling.
@@ -24,8 +24,8 @@ struct RecordingHost : HeadlessHost {
         messages.push_back(message);
         return 77;
     }
-    int bits;                       // the display's bits per pixel
-    std::vector<uint32_t> messages; // every message passed on, in order
+    int bits;                        // the display's bits per pixel
+    std::vector<uint32_t> messages;  // every message passed on, in order
 };
 
 // A saver window over a private settings file. The host is built from (w, h, extra):
@@ -155,8 +155,9 @@ TEST(HeadlessRun, FinaleWritesTheWordThenRestoresTheBackground) {
 }
 
 namespace {
-const char kStored[] = "Number of People=180\nArmageddon time=300\nDarken amount=30\nFootprint amount=50\n"
-                       "Sound Effects=1\nBlacken Screen=0\nShow Plinth=1\n";
+const char kStored[] =
+    "Number of People=180\nArmageddon time=300\nDarken amount=30\nFootprint amount=50\n"
+    "Sound Effects=1\nBlacken Screen=0\nShow Plinth=1\n";
 }  // namespace
 
 TEST(SaverWindowProc, PreviewAndPaletteDisplayOverridesAreNeverSaved) {
@@ -165,10 +166,10 @@ TEST(SaverWindowProc, PreviewAndPaletteDisplayOverridesAreNeverSaved) {
         Settings expected;
         int indexed;
     } cases[] = {
-        {320, 32, {10, 300, 0, 0, 0, 1, 1}, 0},    // the preview window
-        {321, 32, {180, 300, 30, 50, 1, 0, 1}, 0}, // wider: the stored values as they are
-        {640, 8, {180, 300, 0, 0, 1, 1, 1}, 1},    // a palette display
-        {200, 8, {10, 300, 0, 0, 0, 1, 1}, 1},     // both
+        {320, 32, {10, 300, 0, 0, 0, 1, 1}, 0},     // the preview window
+        {321, 32, {180, 300, 30, 50, 1, 0, 1}, 0},  // wider: the stored values as they are
+        {640, 8, {180, 300, 0, 0, 1, 1, 1}, 1},     // a palette display
+        {200, 8, {10, 300, 0, 0, 0, 1, 1}, 1},      // both
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.bits << " bits");
@@ -200,9 +201,9 @@ TEST(SaverWindowProc, InputPassesStraightOnOtherMessagesRepaintFirst) {
         uint32_t message;
         bool repaints;
     } cases[] = {
-        {WM_MOUSEMOVE, false}, {0x0201, false}, {0x0202, false},        {WM_LBUTTONDBLCLK, false},
-        {0x0204, false},       {0x0205, false}, {WM_RBUTTONDBLCLK, false}, {WM_KEYDOWN, false},
-        {WM_KEYUP, false},     {WM_PAINT, true}, {WM_ERASEBKGND, true},  {0x0020 /* set cursor */, true},
+        {WM_MOUSEMOVE, false},  {0x0201, false},  {0x0202, false},           {WM_LBUTTONDBLCLK, false},
+        {0x0204, false},        {0x0205, false},  {WM_RBUTTONDBLCLK, false}, {WM_KEYDOWN, false},
+        {WM_KEYUP, false},      {WM_PAINT, true}, {WM_ERASEBKGND, true},     {0x0020 /* set cursor */, true},
         {WM_MBUTTONDOWN, true}, {0x0208, true},
     };
     for (const auto& c : cases) {
@@ -257,7 +258,7 @@ struct PictureHost : HeadlessHost {
         DrawTestDesktop(&picture);
     }
     const Surface* DesktopPicture() override { return &picture; }
-    Surface picture; // the kept desktop picture
+    Surface picture;  // the kept desktop picture
 };
 }  // namespace
 
@@ -270,8 +271,8 @@ TEST(SaverWindowProc, DesktopPictureIsSharedOnlyWhenItIsTheStartPicture) {
         bool shared;
     } cases[] = {
         {400, false, true},
-        {401, false, false}, // another size: fitted, so not the same pixels
-        {400, true, false},  // a black start: the desktop is black
+        {401, false, false},  // another size: fitted, so not the same pixels
+        {400, true, false},   // a black start: the desktop is black
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictureWidth << (c.black ? " black" : ""));

@@ -50,8 +50,8 @@ TEST(LightningPixelLine, RestoreGivesBothPixelsThePointsOwnBackground) {
     f.screen.Fill(0);
     f.world->RestorePixelLine(0, 0, 3, 1);
     EXPECT_EQ(f.screen.GetPixel(0, 0), MakeColour(1, 1, 7));
-    EXPECT_EQ(f.screen.GetPixel(1, 0), MakeColour(2, 1, 7)); // a point itself, painted last
-    EXPECT_EQ(f.screen.GetPixel(2, 0), MakeColour(2, 1, 7)); // right of (1, 0): not its own (3, 1, 7)
+    EXPECT_EQ(f.screen.GetPixel(1, 0), MakeColour(2, 1, 7));  // a point itself, painted last
+    EXPECT_EQ(f.screen.GetPixel(2, 0), MakeColour(2, 1, 7));  // right of (1, 0): not its own (3, 1, 7)
     EXPECT_EQ(f.screen.GetPixel(2, 1), MakeColour(3, 2, 7));
     EXPECT_EQ(f.screen.GetPixel(3, 1), MakeColour(3, 2, 7));
     EXPECT_EQ(PaintedPoints(f.screen).size(), 5u);
@@ -62,8 +62,8 @@ TEST(LightningPixelLine, RestoreGivesBothPixelsThePointsOwnBackground) {
     EXPECT_EQ(PaintedPoints(f.screen), (PointSet{{0, 3}, {0, 4}, {0, 5}}));
     for (int y = 3; y < 6; ++y) EXPECT_EQ(f.screen.GetPixel(0, y), MakeColour(1, y + 1, 7));
     f.screen.Fill(0);
-    f.world->RestorePixelLine(-5, 20, 40, -9); // mostly off the surface
-    f.world->RestorePixelLine(15, 2, 20, 2);   // the last column's neighbour is off it
+    f.world->RestorePixelLine(-5, 20, 40, -9);  // mostly off the surface
+    f.world->RestorePixelLine(15, 2, 20, 2);    // the last column's neighbour is off it
     EXPECT_EQ(f.screen.GetPixel(15, 2), MakeColour(16, 3, 7));
 }
 
@@ -107,7 +107,7 @@ TEST(LightningBolt, JoinsCasterAndTargetInFourteenJaggedSegments) {
         }
     }
     EXPECT_GT(f.ChangedPixels(), 0);
-    EXPECT_EQ(f.backBuffer.GetPixel(170, 100), 0u); // the back buffer is never touched
+    EXPECT_EQ(f.backBuffer.GetPixel(170, 100), 0u);  // the back buffer is never touched
     EXPECT_EQ(rect[0], 100);
     EXPECT_EQ(rect[2], 100);
     EXPECT_EQ(rect[1], 100);
@@ -117,13 +117,12 @@ TEST(LightningBolt, JoinsCasterAndTargetInFourteenJaggedSegments) {
 TEST(LightningBolt, DrawsTheColourThenTheXThenTheYOffsets) {
     struct Case {
         int draw, value;
-        int channel; // 0 red, 1 green, 2 blue; -1: the first inner point's x, -2 its y
+        int channel;  // 0 red, 1 green, 2 blue; -1: the first inner point's x, -2 its y
         float expected;
     };
     const Case cases[] = {
-        {1, 32767, 2, 255}, {1, 0, 2, 155}, {2, 32767, 1, 200},
-        {2, 0, 1, 100},     {3, 32767, 0, 200}, {3, 0, 0, 100},
-        {4, 32767, -1, 120}, {4, 0, -1, 100}, {5, 32767, -2, 110}, {5, 0, -2, 90},
+        {1, 32767, 2, 255}, {1, 0, 2, 155},      {2, 32767, 1, 200}, {2, 0, 1, 100},      {3, 32767, 0, 200},
+        {3, 0, 0, 100},     {4, 32767, -1, 120}, {4, 0, -1, 100},    {5, 32767, -2, 110}, {5, 0, -2, 90},
     };
     for (const Case& c : cases) {
         LightningScene f(240, 100);
@@ -135,9 +134,9 @@ TEST(LightningBolt, DrawsTheColourThenTheXThenTheYOffsets) {
         const PointSet painted = PaintedPoints(f.screen);
         ASSERT_FALSE(painted.empty());
         const uint32_t colour = f.screen.GetPixel(painted.begin()->first, painted.begin()->second);
-        const float got = c.channel == 0   ? RedOf(colour)
-                          : c.channel == 1 ? GreenOf(colour)
-                          : c.channel == 2 ? BlueOf(colour)
+        const float got = c.channel == 0    ? RedOf(colour)
+                          : c.channel == 1  ? GreenOf(colour)
+                          : c.channel == 2  ? BlueOf(colour)
                           : c.channel == -1 ? bolt->boltX[5]
                                             : bolt->boltY[5];
         EXPECT_NEAR(got, c.expected, 1e-3f) << "draw " << c.draw << " value " << c.value;

@@ -8,8 +8,8 @@
 #include <climits>
 #include <string>
 
-#include "shell/settings_store.h"
 #include "shell/headless.h"
+#include "shell/settings_store.h"
 
 TEST(OutOfMemory, ASurfaceThatCannotBeHadIsEmptyAndDrawsNothing) {
     Surface s(10, 10);

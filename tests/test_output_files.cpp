@@ -98,17 +98,16 @@ TEST(OutputFiles, WhatMustNotBeReplacedIsRefusedOrWrittenInPlace) {
         bool regularOnly;
         const char* reason;
     };
-    const std::string readOnly = dir.At("read-only.ini"), dangling = dir.At("dangling.ini"),
-                      fifo = dir.At("fifo"), sub = dir.At("folder");
+    const std::string readOnly = dir.At("read-only.ini"), dangling = dir.At("dangling.ini"), fifo = dir.At("fifo"),
+                      sub = dir.At("folder");
     std::ofstream(readOnly) << "kept";
     chmod(readOnly.c_str(), 0444);
     ASSERT_EQ(symlink(dir.At("nowhere").c_str(), dangling.c_str()), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(g_mkdir(sub.c_str(), 0700), 0);
     const Case cases[] = {
-        {readOnly, true, "read-only"},       {readOnly, false, "read-only"},
-        {dangling, true, "missing file"},    {dangling, false, "missing file"},
-        {fifo, true, "not a regular file"}, {sub, false, "folder"},
+        {readOnly, true, "read-only"},       {readOnly, false, "read-only"},     {dangling, true, "missing file"},
+        {dangling, false, "missing file"},   {fifo, true, "not a regular file"}, {sub, false, "folder"},
         {dir.At("no/such/file"), false, ""},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,7 @@ TEST(EffectFrameRuns, SparkleRunsByColourVariant) {
         EmptyScene f;
         CProjectile* e = f.AddEffect(kEffectSparkle, 300, 300, 0, 0, 7, 0);
         e->param = c.variant;
-        e->age = -100; // long enough to reach the last colour step
+        e->age = -100;  // long enough to reach the last colour step
         const std::vector<int> frames = FrameRun(e, 40);
         std::vector<int> expected;
         for (int k = 1; k <= 40; ++k) expected.push_back(c.first + std::min(9, k / 3));
@@ -109,7 +109,7 @@ TEST(EffectFrameRuns, SparkRunsByColourAndDriftsUpLeft) {
 
 TEST(EffectFrameRuns, SparkLifetimeFollowsItsRandomAge) {
     struct Case {
-        int ageDraw; // Rand15 for RandomInt(7)
+        int ageDraw;  // Rand15 for RandomInt(7)
         int age;
         size_t draws;
     };

@@ -74,9 +74,18 @@ TEST(PersonBase, InitDrawsFacingThenCycleToggleAndAnim) {
         SceneFixture f(200, 200);
         SeedRandom(seed);
         Walker p(50, 50, &f.world->view);
-        if (c.cycle >= 0) EXPECT_EQ(p.cycle, c.cycle); else EXPECT_LT(p.cycle, 10);
-        if (c.toggle >= 0) EXPECT_EQ(p.toggle, c.toggle); else EXPECT_LT(p.toggle, 2);
-        if (c.anim >= 0) EXPECT_EQ(p.anim, c.anim); else EXPECT_LT(p.anim, 4);
+        if (c.cycle >= 0)
+            EXPECT_EQ(p.cycle, c.cycle);
+        else
+            EXPECT_LT(p.cycle, 10);
+        if (c.toggle >= 0)
+            EXPECT_EQ(p.toggle, c.toggle);
+        else
+            EXPECT_LT(p.toggle, 2);
+        if (c.anim >= 0)
+            EXPECT_EQ(p.anim, c.anim);
+        else
+            EXPECT_LT(p.anim, 4);
     }
 }
 
@@ -86,9 +95,7 @@ TEST(PersonBase, UpdateAdvancesCountersAndKeepsTheDrawnRectangleForErase) {
         int cycleAfter, toggleAfter, timerAfter;
     };
     const Case cases[] = {
-        {3, 0, 5, 4, 1, 4},
-        {10, 1, 1, 0, 0, 0},
-        {0, 2, 0, 1, 0, 0},  // a toggle that started at 2 comes back to 0
+        {3, 0, 5, 4, 1, 4}, {10, 1, 1, 0, 0, 0}, {0, 2, 0, 1, 0, 0},  // a toggle that started at 2 comes back to 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cycle << " " << c.toggle << " " << c.timer);
@@ -243,7 +250,7 @@ TEST(PersonBase, DrawMasksAndWarnsOnBadFrame) {
     EXPECT_EQ(rect[1], 87);
     EXPECT_EQ(rect[2], 109);
     EXPECT_EQ(rect[3], 114);
-    EXPECT_EQ(f.backBuffer.GetPixel(92, 87), 0xFFFFFFu);          // sprite pixel (mask black)
+    EXPECT_EQ(f.backBuffer.GetPixel(92, 87), 0xFFFFFFu);              // sprite pixel (mask black)
     EXPECT_EQ(f.backBuffer.GetPixel(105, 100), MakeColour(1, 2, 3));  // transparent (mask white)
 
     f.world->view.indexedColour = 1;  // opaque on an 8-bit display

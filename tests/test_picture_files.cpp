@@ -60,9 +60,10 @@ std::string BigEndian(uint32_t v, int bytes) {
 
 // A 24-bit BMP whose header claims width x height, followed by dataBytes of pixels.
 std::string Bmp(int32_t width, int32_t height, size_t dataBytes) {
-    std::string s = "BM" + LittleEndian(static_cast<uint32_t>(54 + dataBytes), 4) + LittleEndian(0, 4) +
-                    LittleEndian(54, 4);
-    s += LittleEndian(40, 4) + LittleEndian(static_cast<uint32_t>(width), 4) + LittleEndian(static_cast<uint32_t>(height), 4);
+    std::string s =
+        "BM" + LittleEndian(static_cast<uint32_t>(54 + dataBytes), 4) + LittleEndian(0, 4) + LittleEndian(54, 4);
+    s += LittleEndian(40, 4) + LittleEndian(static_cast<uint32_t>(width), 4) +
+         LittleEndian(static_cast<uint32_t>(height), 4);
     s += LittleEndian(1, 2) + LittleEndian(24, 2) + LittleEndian(0, 4) + LittleEndian(0, 4);
     s += LittleEndian(2835, 4) + LittleEndian(2835, 4) + LittleEndian(0, 4) + LittleEndian(0, 4);
     return s + std::string(dataBytes, '\x80');
@@ -88,8 +89,12 @@ std::string PngHeader(uint32_t width, uint32_t height) {
 // descriptor of a first picture of frameW x frameH.
 std::string GifHeader(uint16_t screenW, uint16_t screenH, uint16_t frameW, uint16_t frameH) {
     std::string s = "GIF89a" + LittleEndian(screenW, 2) + LittleEndian(screenH, 2) + std::string("\x80\0\0", 3);
-    s += std::string(6, '\x10');                                               // a two-colour table
-    s += std::string("\x21\xFE\x03" "abc" "\0", 7);                             // a comment
+    s += std::string(6, '\x10');  // a two-colour table
+    s += std::string(
+        "\x21\xFE\x03"
+        "abc"
+        "\0",
+        7);  // a comment
     s += "\x2C" + LittleEndian(0, 2) + LittleEndian(0, 2) + LittleEndian(frameW, 2) + LittleEndian(frameH, 2);
     return s + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
 }
@@ -174,8 +179,7 @@ TEST(PictureLoading, LyingAndOversizedPicturesAreRefusedWithOneLine) {
     TempFolder dir;
     const std::string pictures[] = {dir.Write("lying.bmp", Bmp(30000, 30000, 12000)),
                                     dir.Write("huge.png", PngHeader(60000, 60000)),
-                                    dir.Write("short.bmp", Bmp(16000, 15000, 12000)),
-                                    dir.path + "/missing.png"};
+                                    dir.Write("short.bmp", Bmp(16000, 15000, 12000)), dir.path + "/missing.png"};
     for (const std::string& file : pictures) {
         Surface out(8, 8);
         out.Fill(0x123456);

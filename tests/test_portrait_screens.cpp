@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/settings_store.h"
 #include "scene_fixture.h"
 #include "shell/headless.h"
+#include "shell/settings_store.h"
 
 namespace {
 struct Size {

@@ -30,8 +30,8 @@ struct Folder {
 };
 
 struct Result {
-    int status = -1;   // exit status, or -1 when the program did not exit normally
-    std::string err;   // what it wrote on standard error
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string err;  // what it wrote on standard error
 };
 
 // Runs the program through sh (so a test can set limits first) with the given
@@ -41,7 +41,8 @@ Result RunProgram(const std::string& limits, const std::string& args, const Fold
     if (!g_file_test(settings.c_str(), G_FILE_TEST_EXISTS))
         std::ofstream(settings) << "[Vandrel Screensaver]\nSound Effects=0\n";
     const std::string script = limits + " exec '" VANDREL_PROGRAM "' --settings '" + settings + "' " + args;
-    gchar* argv[] = {const_cast<gchar*>("/bin/sh"), const_cast<gchar*>("-c"), const_cast<gchar*>(script.c_str()), nullptr};
+    gchar* argv[] = {const_cast<gchar*>("/bin/sh"), const_cast<gchar*>("-c"), const_cast<gchar*>(script.c_str()),
+                     nullptr};
     gchar* out = nullptr;
     gchar* err = nullptr;
     gint wait = 0;
@@ -75,7 +76,8 @@ TEST(ProgramRuns, FailedHeadlessRunsSaySoAndLeaveNoFiles) {
     const std::string outputs = " --snapshot '" + dir.At("new.png") + "' --trace '" + dir.At("new.jsonl") + "'";
 
     // A picture that lies about its size.
-    Result r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + dir.At("lying.bmp") + "'" + outputs, dir);
+    Result r =
+        RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + dir.At("lying.bmp") + "'" + outputs, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(OneLine(r.err)) << r.err;
     EXPECT_NE(r.err.find("30000 x 30000"), std::string::npos) << r.err;

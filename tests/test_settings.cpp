@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings_store.h"
 #include "shell/settings.h"
+#include "shell/settings_store.h"
 
 namespace {
 // A private folder for each test's settings file, removed afterwards.
@@ -75,8 +75,9 @@ TEST(Settings, FirstRunCreatesFileWithDefaults) {
 
 TEST(Settings, StoredValuesUsedAsStoredAndBadOnesDefaulted) {
     TempSettings t;
-    t.Write("[Vandrel Screensaver]\nNumber of People=500\nArmageddon time=90\nDarken amount=12345678901\n"
-            "Footprint amount=abc\nSound Effects=0\nBlacken Screen=-3\n");
+    t.Write(
+        "[Vandrel Screensaver]\nNumber of People=500\nArmageddon time=90\nDarken amount=12345678901\n"
+        "Footprint amount=abc\nSound Effects=0\nBlacken Screen=-3\n");
     Settings s;
     LoadSettings(&s);
     // 500 and 90 stay; the too-large and non-numeric values take their defaults, as
@@ -92,11 +93,20 @@ TEST(Settings, StoredValuesUsedAsStoredAndBadOnesDefaulted) {
 TEST(Settings, OnlyDecimal32BitIntegersAreRead) {
     const struct {
         const char* stored;
-        int32_t loaded; // Darken amount after loading; 20 is the default
+        int32_t loaded;  // Darken amount after loading; 20 is the default
     } cases[] = {
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {" 42 ", 42},   {"0", 0},
-        {"2147483648", 20},         {"-2147483649", 20},        {"4294967295", 20}, {"99999999999999999999", 20},
-        {"0x10", 20},               {"12 13", 20},              {"1e3", 20},    {"", 20},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {" 42 ", 42},
+        {"0", 0},
+        {"2147483648", 20},
+        {"-2147483649", 20},
+        {"4294967295", 20},
+        {"99999999999999999999", 20},
+        {"0x10", 20},
+        {"12 13", 20},
+        {"1e3", 20},
+        {"", 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -120,7 +130,7 @@ TEST(Settings, GarbledFilesKeepWhatCanBeRead) {
     const struct {
         const char* name;
         std::string text;
-        int people, armageddon; // loaded Number of People and Armageddon time
+        int people, armageddon;  // loaded Number of People and Armageddon time
     } cases[] = {
         // A stray line neither hides the values after it nor survives the write-back.
         {"stray line", "[Vandrel Screensaver]\nNumber of People=180\ngarbage line\nArmageddon time=300\n", 180, 300},
@@ -138,10 +148,11 @@ TEST(Settings, GarbledFilesKeepWhatCanBeRead) {
         {"NUL before '='",
          std::string("[Vandrel Screensaver]\nNumber of People=180\nDark\0en amount=3\nArmageddon time=300\n", 80), 180,
          300},
-        {"NUL in a value", std::string("[Vandrel Screensaver]\nNumber of People=12\0 34\nArmageddon time=300\n", 66), 150,
+        {"NUL in a value", std::string("[Vandrel Screensaver]\nNumber of People=12\0 34\nArmageddon time=300\n", 66),
+         150, 300},
+        {"not UTF-8",
+         "[Vandrel Screensaver]\nNumber of People=180\n# caf\xE9\nFootprint am\xF6unt=3\nArmageddon time=300\n", 180,
          300},
-        {"not UTF-8", "[Vandrel Screensaver]\nNumber of People=180\n# caf\xE9\nFootprint am\xF6unt=3\nArmageddon time=300\n",
-         180, 300},
         {"only text", "this is not a settings file\n", 150, 120},
     };
     for (const auto& c : cases) {
@@ -282,8 +293,8 @@ TEST(Settings, WriteBackRespectsWhatTheFileIs) {
         int people;    // loaded Number of People
         bool written;  // the defaults of the other six were written back
     } cases[] = {
-        {"0600 file", Private, 180, true},     {"link to a dotfiles checkout", Linked, 180, true},
-        {"read-only file", ReadOnly, 180, false}, {"FIFO nobody writes to", Fifo, 150, false},
+        {"0600 file", Private, 180, true},         {"link to a dotfiles checkout", Linked, 180, true},
+        {"read-only file", ReadOnly, 180, false},  {"FIFO nobody writes to", Fifo, 150, false},
         {"link to nothing", Dangling, 150, false},
     };
     for (const auto& c : cases) {
@@ -303,12 +314,8 @@ TEST(Settings, WriteBackRespectsWhatTheFileIs) {
             std::ofstream(t.file) << kStored;
             chmod(t.file.c_str(), 0444);
             break;
-        case Fifo:
-            ASSERT_EQ(mkfifo(t.file.c_str(), 0600), 0);
-            break;
-        case Dangling:
-            ASSERT_EQ(symlink(t.real.c_str(), t.file.c_str()), 0);
-            break;
+        case Fifo: ASSERT_EQ(mkfifo(t.file.c_str(), 0600), 0); break;
+        case Dangling: ASSERT_EQ(symlink(t.real.c_str(), t.file.c_str()), 0); break;
         }
         const int entries = t.Entries();
         testing::internal::CaptureStderr();
@@ -339,9 +346,7 @@ TEST(Settings, WriteBackRespectsWhatTheFileIs) {
             EXPECT_EQ(OddFile::Read(t.file), kStored);
             EXPECT_EQ(st.st_mode & 0777, 0444u);
             break;
-        case Fifo:
-            EXPECT_TRUE(S_ISFIFO(st.st_mode));
-            break;
+        case Fifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
         case Dangling:
             EXPECT_TRUE(S_ISLNK(st.st_mode));
             EXPECT_FALSE(g_file_test(t.real.c_str(), G_FILE_TEST_EXISTS));

@@ -255,7 +255,7 @@ TEST(ShamanApproach, LostOrConvertedTargetSendsItIdle) {
         int preyTribe;
     };
     const Case cases[] = {
-        {"no target", -1, false, 0},  {"target slot emptied", -2, true, 0}, {"target converted", -2, false, 3},
+        {"no target", -1, false, 0},          {"target slot emptied", -2, true, 0}, {"target converted", -2, false, 3},
         {"slot out of range", 250, false, 0}, {"negative slot", -7, false, 0},
     };
     for (const Case& c : cases) {
@@ -298,8 +298,10 @@ TEST(ShamanApproach, NeverLeavesTheScreen) {
         float x, y, fx, fy;
         float ex, ey;
     };
-    const Case cases[] = {{1, 300, -1, 0, 0, 300},     {1023, 300, 1, 0, 1024, 300},
-                          {500, 1, 0, -1, 500, 0},     {500, 767, 0, 1, 500, 768},
+    const Case cases[] = {{1, 300, -1, 0, 0, 300},
+                          {1023, 300, 1, 0, 1024, 300},
+                          {500, 1, 0, -1, 500, 0},
+                          {500, 767, 0, 1, 500, 768},
                           {1, 1, -0.7071f, -0.7071f, 0, 0}};
     for (const Case& c : cases) {
         EmptyScene s;
@@ -491,8 +493,8 @@ TEST(ShamanIdle, DrawsAndTransitions) {
 
 TEST(ShamanArmageddon, StationsOn1024x768) {
     const WorldView view{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1024, 768, 0};
-    const float expected[5][4] = {{0, 0, 0, 0}, {250, 250, 1, 1}, {774, 220, -1, 1}, {794, 518, -1, -1},
-                                  {280, 538, 1, -1}};
+    const float expected[5][4] = {
+        {0, 0, 0, 0}, {250, 250, 1, 1}, {774, 220, -1, 1}, {794, 518, -1, -1}, {280, 538, 1, -1}};
     for (int t = 1; t <= 4; ++t) {
         float sx, sy, fx, fy;
         CShaman::Station(view, t, &sx, &sy, &fx, &fy);
@@ -558,12 +560,12 @@ TEST(ShamanArmageddon, StationTurningRules) {
         {false, -20, -0.15, 2.0f},   // r = 160
         {false, -10, 0.15, 2.0f},    // r = 170: weaves on
         // At the station: r' = heading + 135. No turn for r' <= -170.
-        {true, 45, 0, 0.0f},      // r' = -180
-        {true, 50, 0, 0.0f},      // r' = -175
-        {true, 60, 0.05, 0.0f},   // r' = -165
-        {true, 30, -0.05, 0.0f},  // r' = 165
-        {true, 40, 0.05, 0.0f},   // r' = 175: weaves
-        {true, -90, -0.05, 0.0f}, // r' = 45
+        {true, 45, 0, 0.0f},       // r' = -180
+        {true, 50, 0, 0.0f},       // r' = -175
+        {true, 60, 0.05, 0.0f},    // r' = -165
+        {true, 30, -0.05, 0.0f},   // r' = 165
+        {true, 40, 0.05, 0.0f},    // r' = 175: weaves
+        {true, -90, -0.05, 0.0f},  // r' = 45
     };
     for (const Case& c : cases) {
         EmptyScene s;
@@ -827,8 +829,8 @@ TEST(ShamanFrames, FrameForStateSectorAndStep) {
         Pose(sh, c.speed, c.anim, c.toggle);
         int rect[4];
         sh->Draw(rect);
-        EXPECT_EQ(sh->frame, c.expectedFrame) << "tribe " << c.tribe << " state " << c.state << " heading "
-                                              << c.headingDeg << " anim " << c.anim;
+        EXPECT_EQ(sh->frame, c.expectedFrame)
+            << "tribe " << c.tribe << " state " << c.state << " heading " << c.headingDeg << " anim " << c.anim;
         EXPECT_EQ(sh->anim, c.expectedAnim) << "tribe " << c.tribe << " state " << c.state;
         // The base Draw centres the 10 x 10 fixture frame on the position.
         EXPECT_EQ(rect[0], 395);

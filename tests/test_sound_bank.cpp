@@ -35,13 +35,12 @@ struct ExpectedSound {
 
 // The bank in index order, written out independently of the code under test.
 const ExpectedSound kExpected[kSoundCount] = {
-    {"WAV_ATTACK1A", 8}, {"WAV_ATTACK1B", 8},  {"WAV_ATTACK1C", 9},  {"WAV_ATTACK3A", 9},
-    {"WAV_ATTACK3B", 9}, {"WAV_ATTACK3C", 9},  {"WAV_ATTACK99", 12}, {"WAV_CONVERT_SPELL", 7},
-    {"WAV_CONVERT", 7},  {"WAV_CONVERT2", 7},  {"WAV_FIRECAST", 8},  {"WAV_PUNCH1", 9},
-    {"WAV_PUNCH2", 9},   {"WAV_PUNCH3", 9},    {"WAV_PUNCH4", 9},    {"WAV_PUNCH5", 9},
-    {"WAV_PUNCH6", 9},   {"WAV_PUNCH7", 9},    {"WAV_PUNCH8", 9},    {"WAV_SWORDS1", 9},
-    {"WAV_SWORDS2", 9},  {"WAV_SWORDS3", 9},   {"WAV_SWORDS4", 9},   {"WAV_SWORDS5", 9},
-    {"WAV_WARLOOP", 0},  {"WAV_SITESPELL", 11}, {"WAV_LIGHTNING", 10}, {"WAV_SWIRL", 11},
+    {"WAV_ATTACK1A", 8},   {"WAV_ATTACK1B", 8},   {"WAV_ATTACK1C", 9},      {"WAV_ATTACK3A", 9}, {"WAV_ATTACK3B", 9},
+    {"WAV_ATTACK3C", 9},   {"WAV_ATTACK99", 12},  {"WAV_CONVERT_SPELL", 7}, {"WAV_CONVERT", 7},  {"WAV_CONVERT2", 7},
+    {"WAV_FIRECAST", 8},   {"WAV_PUNCH1", 9},     {"WAV_PUNCH2", 9},        {"WAV_PUNCH3", 9},   {"WAV_PUNCH4", 9},
+    {"WAV_PUNCH5", 9},     {"WAV_PUNCH6", 9},     {"WAV_PUNCH7", 9},        {"WAV_PUNCH8", 9},   {"WAV_SWORDS1", 9},
+    {"WAV_SWORDS2", 9},    {"WAV_SWORDS3", 9},    {"WAV_SWORDS4", 9},       {"WAV_SWORDS5", 9},  {"WAV_WARLOOP", 0},
+    {"WAV_SITESPELL", 11}, {"WAV_LIGHTNING", 10}, {"WAV_SWIRL", 11},
 };
 
 // A device that records every request. A sound it starts keeps it busy until the
@@ -71,9 +70,9 @@ public:
 
     void Finish() { busy = false; }
 
-    std::vector<Request> requests; // every call, in order
-    bool busy = false;             // a started sound is still audible
-    bool refuseAll = false;        // a broken device: nothing ever starts
+    std::vector<Request> requests;  // every call, in order
+    bool busy = false;              // a started sound is still audible
+    bool refuseAll = false;         // a broken device: nothing ever starts
 };
 
 const unsigned char* EmbeddedWave(int index) {
@@ -103,8 +102,8 @@ protected:
         return device.requests.back().now ? 1 : 0;
     }
 
-    static constexpr int kNow = 1;    // asked to cut in
-    static constexpr int kIfIdle = 0; // asked to play only into silence
+    static constexpr int kNow = 1;     // asked to cut in
+    static constexpr int kIfIdle = 0;  // asked to play only into silence
 
     Settings settings;
     RecordingSoundDevice device;
@@ -149,7 +148,7 @@ TEST_F(SoundBankTest, FirstSoundCutsInUnlessItIsTheWarLoop) {
     for (int i = 0; i < kSoundCount; ++i) {
         SCOPED_TRACE(kExpected[i].name);
         auto world = LoadedWorld();
-        device.busy = true; // something from before is still audible
+        device.busy = true;  // something from before is still audible
         const int asked = Play(*world, i);
         ASSERT_EQ(asked, i == kWarLoop ? kIfIdle : kNow);
         EXPECT_EQ(device.requests.back().wave, EmbeddedWave(i)) << "the sound's own image";
@@ -198,7 +197,7 @@ TEST_F(SoundBankTest, AfterTheBattleCryAPunchWaitsForSilenceThenLeads) {
 TEST_F(SoundBankTest, TheReferenceIsTheSoundStartedLastNotTheOneAudible) {
     auto world = LoadedWorld();
     EXPECT_EQ(Play(*world, kSwirl), kNow);
-    device.Finish(); // long silent, yet the swirl still sets the bar
+    device.Finish();  // long silent, yet the swirl still sets the bar
     EXPECT_EQ(Play(*world, kLightning), kIfIdle);
     EXPECT_TRUE(device.requests.back().started);
     EXPECT_EQ(world->playingPriority, 10);
@@ -207,14 +206,14 @@ TEST_F(SoundBankTest, TheReferenceIsTheSoundStartedLastNotTheOneAudible) {
 TEST_F(SoundBankTest, EqualPrioritiesCutInOnlyAboveTen) {
     struct Case {
         int first, second;
-        int asked; // how the second is asked to play
+        int asked;  // how the second is asked to play
     } cases[] = {
-        {kSwirl, kSwirl, kNow},         // 11 = 11: stops the first and starts again
-        {kSiteSpell, kSwirl, kNow},     // 11 = 11
-        {kAttack99, kAttack99, kNow},   // 12 = 12
-        {kLightning, kLightning, kIfIdle}, // 10 = 10
-        {kPunch1, kSwords1, kIfIdle},   // 9 = 9
-        {kWarLoop, kWarLoop, kIfIdle},  // 0 = 0
+        {kSwirl, kSwirl, kNow},             // 11 = 11: stops the first and starts again
+        {kSiteSpell, kSwirl, kNow},         // 11 = 11
+        {kAttack99, kAttack99, kNow},       // 12 = 12
+        {kLightning, kLightning, kIfIdle},  // 10 = 10
+        {kPunch1, kSwords1, kIfIdle},       // 9 = 9
+        {kWarLoop, kWarLoop, kIfIdle},      // 0 = 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(kExpected[c.first].name) + " then " + kExpected[c.second].name);
@@ -232,9 +231,9 @@ TEST_F(SoundBankTest, ACutInCountsEvenWhenTheDeviceRefusesIt) {
     auto world = LoadedWorld();
     device.refuseAll = true;
     EXPECT_EQ(Play(*world, kPunch1), kNow);
-    EXPECT_EQ(world->playingPriority, 9); // recorded although nothing started
+    EXPECT_EQ(world->playingPriority, 9);  // recorded although nothing started
     EXPECT_EQ(Play(*world, kConvert), kIfIdle);
-    EXPECT_EQ(world->playingPriority, 9); // a refused quiet play changes nothing
+    EXPECT_EQ(world->playingPriority, 9);  // a refused quiet play changes nothing
 
     // No device at all (silence) behaves like one that refuses everything.
     SetSoundDevice(nullptr);

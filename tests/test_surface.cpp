@@ -84,14 +84,14 @@ TEST(Surface, MaskedBlitMatchesTwoPasses) {
         int x, y, w, h, sx, sy;
     };
     const Case cases[] = {
-        {3, 2, 37, 9, 0, 0},     // whole pictures, inside
-        {-5, -3, 20, 7, 4, 1},   // over the top-left corner
-        {30, 10, 37, 9, 0, 0},   // over the bottom-right corner
-        {2, 2, 40, 12, 20, 5},   // reads past the pictures' edges
-        {0, 0, 1, 1, 36, 8},     // one pixel
-        {5, 5, 0, 4, 0, 0},      // empty
-        {70, 1, 5, 5, 0, 0},     // off the destination
-        {4, 4, 9, 5, -3, -2},    // reads before the pictures' start
+        {3, 2, 37, 9, 0, 0},    // whole pictures, inside
+        {-5, -3, 20, 7, 4, 1},  // over the top-left corner
+        {30, 10, 37, 9, 0, 0},  // over the bottom-right corner
+        {2, 2, 40, 12, 20, 5},  // reads past the pictures' edges
+        {0, 0, 1, 1, 36, 8},    // one pixel
+        {5, 5, 0, 4, 0, 0},     // empty
+        {70, 1, 5, 5, 0, 0},    // off the destination
+        {4, 4, 9, 5, -3, -2},   // reads before the pictures' start
     };
     for (const Case& c : cases) {
         Surface fused(64, 20), twoPass(64, 20);
@@ -149,8 +149,8 @@ TEST(Bitmap, DecodesBottomUp24BitAndRejectsOthers) {
     put32(22, 2);
     bmp[26] = 1;
     bmp[28] = 24;
-    const unsigned char rows[16] = {255, 0, 0, 0, 255, 0, 0, 0,   // bottom: blue, green
-                                    0, 0, 255, 255, 255, 255, 0, 0}; // top: red, white
+    const unsigned char rows[16] = {255, 0, 0,   0,   255, 0,   0, 0,   // bottom: blue, green
+                                    0,   0, 255, 255, 255, 255, 0, 0};  // top: red, white
     std::copy(rows, rows + 16, bmp + 54);
     Surface s;
     ASSERT_TRUE(DecodeBitmap(bmp, sizeof bmp, &s));

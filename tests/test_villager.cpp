@@ -33,11 +33,10 @@ struct ZigZagCase {
 
 TEST(VillagerTurning, ZigZagsByOneStepAroundTheGoal) {
     const ZigZagCase cases[] = {
-        {93, {93, 93}},    // 0-5 degrees past the goal: holds its course
-        {91, {91, 91}},
-        {86, {68, 86}},    // just short: one step past, then back
-        {100, {82, 100}},  // beyond the band: swings across the goal each tick
-        {-90, {-108, -126}},  // facing away: keeps turning the same way round
+        {93, {93, 93}},                       // 0-5 degrees past the goal: holds its course
+        {91, {91, 91}},      {86, {68, 86}},  // just short: one step past, then back
+        {100, {82, 100}},                     // beyond the band: swings across the goal each tick
+        {-90, {-108, -126}},                  // facing away: keeps turning the same way round
     };
     for (const ZigZagCase& c : cases) {
         SCOPED_TRACE(c.start);
@@ -98,10 +97,10 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
 
 struct EdgeCase {
     const char* name;
-    float x, y;         // start, beyond or near an edge
-    float dirX, dirY;   // facing outward
-    float rate;         // the turn it must choose
-    float inX, inY;     // a vector pointing back into the screen
+    float x, y;        // start, beyond or near an edge
+    float dirX, dirY;  // facing outward
+    float rate;        // the turn it must choose
+    float inX, inY;    // a vector pointing back into the screen
 };
 
 TEST(VillagerWandering, TurnsBackFromBeyondEachEdge) {
@@ -182,7 +181,13 @@ TEST(VillagerIdle, TribeMemberChoosesByItsDraws) {
         {"a gesture draw off cycle 0 still costs its draw", 1, 5, 0, {true, true, true}, kStateLiningUp, 3},
         {"lines up", 1, 0, 0, {true, false, true}, kStateLiningUp, 3},
         {"fights", 1, 0, 0, {true, false, false}, kStateFighting, 3},
-        {"in the battle the line-up draw is made but it fights", 1, 5, kArmageddonFight, {true, false, true}, kStateFighting, 3},
+        {"in the battle the line-up draw is made but it fights",
+         1,
+         5,
+         kArmageddonFight,
+         {true, false, true},
+         kStateFighting,
+         3},
         {"stays idle on a low first draw", 1, 0, 0, {false}, kStateIdle, 1},
         {"unaligned: wanders off", 0, 0, 0, {true}, kStateWandering, 2},
     };
@@ -413,11 +418,11 @@ TEST(VillagerLineUpSearch, NormalPlayTakesAnEnemyOnlyOnAWinningDrawWithin2048) {
 // ---- Raids ----
 
 struct RaidCase {
-    int standers;          // tribe-1 villagers standing in the line-up besides the leader
-    int counts[5];         // tribeCounts
-    int raidedTribe;       // the tribe the raid must go for
+    int standers;     // tribe-1 villagers standing in the line-up besides the leader
+    int counts[5];    // tribeCounts
+    int raidedTribe;  // the tribe the raid must go for
     int expectedRecruits;
-    bool greatWarCry;      // sound 6 rather than 3-5
+    bool greatWarCry;  // sound 6 rather than 3-5
 };
 
 TEST(VillagerRaid, RecruitsAtMostFifteenAndCriesByTheirNumber) {
@@ -535,8 +540,12 @@ TEST(VillagerFight, LosesItsEnemyWhenTheSlotNoLongerHoldsOne) {
         int subState;
         int expectedState;
     };
-    const Case cases[] = {{kEmpty, 0, kStateIdle},   {kShaman, 0, kStateIdle},   {kDying, 0, kStateIdle},
-                          {kRising, 0, kStateIdle},  {kOffScreen, 0, kStateIdle}, {kEmpty, kSubStateRaiding, kStateFighting},
+    const Case cases[] = {{kEmpty, 0, kStateIdle},
+                          {kShaman, 0, kStateIdle},
+                          {kDying, 0, kStateIdle},
+                          {kRising, 0, kStateIdle},
+                          {kOffScreen, 0, kStateIdle},
+                          {kEmpty, kSubStateRaiding, kStateFighting},
                           {kOffScreen, kSubStateRaiding, kStateFighting}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.change << " raider " << (c.subState == kSubStateRaiding));
@@ -610,14 +619,15 @@ TEST(VillagerFight, BlowKnocksBackAndTheSixthWoundKills) {
         bool standing;  // the victim was standing in the line-up
         int stateAfterKnockBack;
     };
-    const Case cases[] = {{0, false, kStateFighting}, {4, true, kStateFighting}, {5, false, kStateDying},
-                          {5, true, kStateDying}};
+    const Case cases[] = {
+        {0, false, kStateFighting}, {4, true, kStateFighting}, {5, false, kStateDying}, {5, true, kStateDying}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.woundsBefore << " wounds, standing " << c.standing);
         EmptyScene s;
         CVillager* attacker = s.Put(5, 100, 400, 1, kStateFighting);
         attacker->target = 9;
-        CVillager* victim = c.standing ? s.StandInLineUp(s.Put(9, 110, 400, 2), 12) : s.Put(9, 110, 400, 2, kStateFighting);
+        CVillager* victim =
+            c.standing ? s.StandInLineUp(s.Put(9, 110, 400, 2), 12) : s.Put(9, 110, 400, 2, kStateFighting);
         victim->wounds = c.woundsBefore;
         Face(victim, -90);  // facing the attacker: thrown back to the right
         SeedSoThat([] { return Rand15() > 16384; });
@@ -742,9 +752,8 @@ TEST(VillagerPath, HaltsSevenTicksInFiftyOneExceptWhileRestoring) {
         int armageddonState;
         bool moves;
     };
-    const Case cases[] = {{0, kArmageddonFinale, false},  {6, kArmageddonFinale, false},
-                          {7, kArmageddonFinale, true},   {50, kArmageddonFinale, true},
-                          {3, kArmageddonRestore, true},  {3, kArmageddonClosing, false}};
+    const Case cases[] = {{0, kArmageddonFinale, false}, {6, kArmageddonFinale, false}, {7, kArmageddonFinale, true},
+                          {50, kArmageddonFinale, true}, {3, kArmageddonRestore, true}, {3, kArmageddonClosing, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tick51 " << c.tick51 << " state " << c.armageddonState);
         PathScene s;
@@ -898,8 +907,24 @@ TEST(VillagerFrames, AnimationSequences) {
         {"tribe 2 walking down", 2, kStateWandering, 0, 0, 2, 0, 20, {80, 81, 81, 82, 82, 83, 83, 80, 80}},
         {"tribe 2 walking left", 2, kStateWandering, 0, -90, 2, 0, 20, {107, 106, 106, 105, 105, 104, 104, 107}},
         {"tribe 1 punch down", 1, kStatePunching, 0, 0, 0, 0, 20, {655, 656, 656, 657, 655}},
-        {"tribe 4 walker halted in the finale", 4, kStateWalkingPath, 0, 0, 0, kArmageddonFinale, 4, {1158, 1159, 1159, 1160, 1160, 1158}},
-        {"tribe 4 walker halted while restoring", 4, kStateWalkingPath, 0, 0, 0, kArmageddonRestore, 4, {192, 192, 192}},
+        {"tribe 4 walker halted in the finale",
+         4,
+         kStateWalkingPath,
+         0,
+         0,
+         0,
+         kArmageddonFinale,
+         4,
+         {1158, 1159, 1159, 1160, 1160, 1158}},
+        {"tribe 4 walker halted while restoring",
+         4,
+         kStateWalkingPath,
+         0,
+         0,
+         0,
+         kArmageddonRestore,
+         4,
+         {192, 192, 192}},
         {"standing still keeps its step", 1, kStateIdle, 0, 0, 0, 0, 20, {72, 72, 72}},
     };
     for (const Sequence& q : sequences) {
@@ -956,7 +981,8 @@ TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
             ASSERT_TRUE(std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->dirX) && std::isfinite(p->dirY));
             ASSERT_LT(p->frame, w->frameCount);
             raiders += p->state == kStateFighting && p->subState == kSubStateRaiding;
-            const bool holds = p->state == kStateLiningUp || (p->state == kStateGesturing && p->subState == kSubStateKeepsSlot);
+            const bool holds =
+                p->state == kStateLiningUp || (p->state == kStateGesturing && p->subState == kSubStateKeepsSlot);
             if (holds && p->target >= 0) {
                 ASSERT_GE(p->tribe, 1);
                 ASSERT_LE(p->tribe, 4);
@@ -965,7 +991,8 @@ TEST(VillagerLongRun, LineUpFlagsAndPositionsStaySound) {
         }
         for (int t = 0; t < 4; ++t)
             for (int i = 0; i < kSlotTableSize; ++i)
-                ASSERT_EQ(holders[t][i], w->lineUp[t].flag[i]) << "tick " << tick << " tribe " << t + 1 << " slot " << i;
+                ASSERT_EQ(holders[t][i], w->lineUp[t].flag[i])
+                    << "tick " << tick << " tribe " << t + 1 << " slot " << i;
     }
     EXPECT_GT(deaths, 0) << "fights end in deaths";
     EXPECT_GT(raiders, 0) << "raids happen";

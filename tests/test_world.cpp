@@ -49,7 +49,7 @@ TEST(WorldScene, LineUpTablesOn1024x768) {
         int tribe, slot;
         float x, y;
     };
-    const Case cases[] = {{1, 0, 26.6f, 247.8f},  {1, 7, 129.1f, 152.4f}, {1, 8, 40.3f, 262.4f},
+    const Case cases[] = {{1, 0, 26.6f, 247.8f},    {1, 7, 129.1f, 152.4f}, {1, 8, 40.3f, 262.4f},
                           {1, 199, 456.2f, 503.6f}, {2, 0, 887.6f, 145.6f}, {3, 0, 1024 - 15.1f, 498.6f},
                           {4, 0, 115.1f, 610.5f}};
     for (const Case& c : cases) {

@@ -45,9 +45,9 @@ const char* const kDebianAppDefaults =
 TEST(XScreenSaverPrefs, UserFileThenAppDefaults) {
     const struct {
         const char* name;
-        const char* userFile; // null: no ~/.xscreensaver
+        const char* userFile;  // null: no ~/.xscreensaver
         bool grab, random;
-        const char* directory; // "~" stands for the home folder
+        const char* directory;  // "~" stands for the home folder
         StartPictureSource source;
     } cases[] = {
         {"no user file", nullptr, false, false, "", StartPictureSource::Black},
@@ -63,8 +63,9 @@ TEST(XScreenSaverPrefs, UserFileThenAppDefaults) {
         {"grabbing wins over random images", "grabDesktopImages:\ton\nchooseRandomImages:\tyes\nimageDirectory:\t/p\n",
          true, true, "/p", StartPictureSource::Screenshot},
         // A programs: list continues over many lines; its text is no preference.
-        {"continued lines", "programs:\t\\\n  \"Vandrel\" vandrel --root\t\t\\n\\\n grabDesktopImages: True \\n\\\n"
-                            "  - xlock\t\t\\n\n! grabDesktopImages: True\n# chooseRandomImages: True\n",
+        {"continued lines",
+         "programs:\t\\\n  \"Vandrel\" vandrel --root\t\t\\n\\\n grabDesktopImages: True \\n\\\n"
+         "  - xlock\t\t\\n\n! grabDesktopImages: True\n# chooseRandomImages: True\n",
          false, false, "", StartPictureSource::Black},
     };
     for (const auto& c : cases) {
@@ -113,22 +114,22 @@ TEST(XScreenSaverPrefs, PicturesInAFolderAndBelow) {
 TEST(SaverStop, SignalAndLostWindowInEitherOrderStopCleanly) {
     const int64_t grace = SaverStop::kGraceMilliseconds;
     {
-        SaverStop stop; // nothing happened
+        SaverStop stop;  // nothing happened
         EXPECT_EQ(stop.At(100000), SaverStop::Verdict::Run);
     }
     {
-        SaverStop stop; // SIGTERM alone
+        SaverStop stop;  // SIGTERM alone
         stop.StopSignal();
         EXPECT_EQ(stop.At(0), SaverStop::Verdict::Clean);
     }
     {
-        SaverStop stop; // SIGTERM, then the window destroyed
+        SaverStop stop;  // SIGTERM, then the window destroyed
         stop.StopSignal();
         stop.WindowLost(10);
         EXPECT_EQ(stop.At(10 + 5 * grace), SaverStop::Verdict::Clean);
     }
     {
-        SaverStop stop; // the window destroyed, the signal just within the moment
+        SaverStop stop;  // the window destroyed, the signal just within the moment
         stop.WindowLost(1000);
         EXPECT_EQ(stop.At(1000), SaverStop::Verdict::Wait);
         EXPECT_EQ(stop.At(1000 + grace - 1), SaverStop::Verdict::Wait);
@@ -136,9 +137,9 @@ TEST(SaverStop, SignalAndLostWindowInEitherOrderStopCleanly) {
         EXPECT_EQ(stop.At(1000 + grace - 1), SaverStop::Verdict::Clean);
     }
     {
-        SaverStop stop; // the window vanished and nobody stopped the saver
+        SaverStop stop;  // the window vanished and nobody stopped the saver
         stop.WindowLost(1000);
-        stop.WindowLost(1000 + grace - 10); // the X error after the event: the first report counts
+        stop.WindowLost(1000 + grace - 10);  // the X error after the event: the first report counts
         EXPECT_TRUE(stop.WindowGone());
         EXPECT_EQ(stop.At(1000 + grace), SaverStop::Verdict::Lost);
     }
@@ -160,8 +161,8 @@ TEST(FpsOverlay, CountsFramesPerSecondAndDrawsOnlyIntoItsBox) {
     FpsOverlay fps;
     EXPECT_EQ(fps.Text(), "FPS: --  CPU: --");
     fps.FrameShown(0, 0);
-    for (int i = 1; i <= 33; ++i) fps.FrameShown(i * 30, i); // 33 frames over 990 ms
-    fps.FrameShown(1020, 60);                                // the 34th, after 1.02 s and 60 ms of CPU
+    for (int i = 1; i <= 33; ++i) fps.FrameShown(i * 30, i);  // 33 frames over 990 ms
+    fps.FrameShown(1020, 60);                                 // the 34th, after 1.02 s and 60 ms of CPU
     EXPECT_EQ(fps.Text(), "FPS: 33.3  CPU: 5%");
 
     Surface screen;
@@ -175,7 +176,7 @@ TEST(FpsOverlay, CountsFramesPerSecondAndDrawsOnlyIntoItsBox) {
     EXPECT_EQ(box.Height(), r.bottom - r.top);
     EXPECT_GE(r.left, 0);
     EXPECT_LE(r.bottom, 480);
-    EXPECT_GT(r.top, 480 / 2); // a bottom corner
+    EXPECT_GT(r.top, 480 / 2);  // a bottom corner
     int ink = 0, dimmed = 0;
     for (int y = 0; y < box.Height(); ++y)
         for (int x = 0; x < box.Width(); ++x) {

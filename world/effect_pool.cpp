@@ -102,7 +102,7 @@ void CWorld::PresentDirty() {
     // A standing person or a resting effect records the same rectangle when erased and
     // when drawn. Copying a block again changes nothing, so each distinct rectangle is
     // copied once: a small hash table of the rectangles seen so far in this call.
-    constexpr int kSeenSlots = 2048; // a power of two above kMaxDirty, so probes stay short
+    constexpr int kSeenSlots = 2048;  // a power of two above kMaxDirty, so probes stay short
     int16_t seen[kSeenSlots];
     std::fill(seen, seen + kSeenSlots, static_cast<int16_t>(-1));
     for (int i = 0; i < dirtyCount; ++i) {

@@ -19,7 +19,10 @@ void WalkLine(int x0, int y0, int x1, int y1, Paint paint) {
         paint(x, y);
         if (err < 0) {
             err += straight;
-            if (alongX) x += sx; else y += sy;
+            if (alongX)
+                x += sx;
+            else
+                y += sy;
         } else {
             err += diagonal;
             x += sx;

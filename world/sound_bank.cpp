@@ -41,7 +41,7 @@ void CWorld::PlaySoundEffect(int index) {
     SoundDevice* device = GetSoundDevice();
     if (priority > playingPriority || (priority == playingPriority && priority > kSelfInterruptAbove)) {
         if (device) device->PlayNow(soundData[index], soundSize[index]);
-        playingPriority = priority; // recorded whether or not the device started it
+        playingPriority = priority;  // recorded whether or not the device started it
         return;
     }
     if (device && device->PlayIfIdle(soundData[index], soundSize[index])) playingPriority = priority;

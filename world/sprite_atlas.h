@@ -3,15 +3,15 @@
 
 // One frame of the sprite sheet.
 struct SpriteFrame {
-    int width;  // frame width in pixels
-    int height; // frame height in pixels
-    int sheetX; // left column of the frame in the sheet
-    int sheetY; // top row of the frame in the sheet
+    int width;   // frame width in pixels
+    int height;  // frame height in pixels
+    int sheetX;  // left column of the frame in the sheet
+    int sheetY;  // top row of the frame in the sheet
 };
 
-constexpr int kSpriteFrameCount = 1180;   // frames the sheet holds
-constexpr int kSpriteFrameCapacity = 1500; // room in the world's frame table
-constexpr int kSheetWidth = 640;          // sprite sheet and mask size
+constexpr int kSpriteFrameCount = 1180;     // frames the sheet holds
+constexpr int kSpriteFrameCapacity = 1500;  // room in the world's frame table
+constexpr int kSheetWidth = 640;            // sprite sheet and mask size
 constexpr int kSheetHeight = 1277;
 
 // The frame table of the shipped sheet; written by the sprite generator together with

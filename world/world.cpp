@@ -126,10 +126,22 @@ void CWorld::InitScene() {
 void TribeCorner(const WorldView& view, int tribe, float* x, float* y) {
     const int W = view.width, H = view.height;
     switch (tribe) {
-    case 2: *x = static_cast<float>(W - 50); *y = 50; break;
-    case 3: *x = static_cast<float>(W - 50); *y = static_cast<float>(H - 50); break;
-    case 4: *x = 50; *y = static_cast<float>(H - 50); break;
-    default: *x = 50; *y = 50; break;
+    case 2:
+        *x = static_cast<float>(W - 50);
+        *y = 50;
+        break;
+    case 3:
+        *x = static_cast<float>(W - 50);
+        *y = static_cast<float>(H - 50);
+        break;
+    case 4:
+        *x = 50;
+        *y = static_cast<float>(H - 50);
+        break;
+    default:
+        *x = 50;
+        *y = 50;
+        break;
     }
 }
 

@@ -31,18 +31,18 @@ enum ArmageddonState {
 
 // What every person and effect points to: the surfaces, the owner and the screen size.
 struct WorldView {
-    Surface* screen = nullptr;          // 0: what is on the monitor
-    Surface* backBuffer = nullptr;      // 1: the composed frame
-    Surface* background = nullptr;      // 2: the scene without sprites (darkened, footprinted)
-    Surface* sheet = nullptr;           // 3: the sprite sheet
-    Surface* mask = nullptr;            // 4: the sprite mask
-    Surface* savedBackground = nullptr; // 5: the background saved over the finale
-    Surface* plinth = nullptr;          // 6: the tile picture darkening moves toward
-    const Surface* desktop = nullptr;   // 7: the screen as it was at start; never changed
-    CWorld* world = nullptr;            // the owner
-    int width = 0;                      // client width in pixels
-    int height = 0;                     // client height in pixels
-    int indexedColour = 0;              // 1 on an 8-bit display: sprites are drawn opaque
+    Surface* screen = nullptr;           // 0: what is on the monitor
+    Surface* backBuffer = nullptr;       // 1: the composed frame
+    Surface* background = nullptr;       // 2: the scene without sprites (darkened, footprinted)
+    Surface* sheet = nullptr;            // 3: the sprite sheet
+    Surface* mask = nullptr;             // 4: the sprite mask
+    Surface* savedBackground = nullptr;  // 5: the background saved over the finale
+    Surface* plinth = nullptr;           // 6: the tile picture darkening moves toward
+    const Surface* desktop = nullptr;    // 7: the screen as it was at start; never changed
+    CWorld* world = nullptr;             // the owner
+    int width = 0;                       // client width in pixels
+    int height = 0;                      // client height in pixels
+    int indexedColour = 0;               // 1 on an 8-bit display: sprites are drawn opaque
 };
 
 // 200 positions with a flag each: a line-up table or the finale path.
@@ -54,14 +54,14 @@ struct SlotTable {
 
 // A rectangle changed during the current tick; right and bottom exclusive.
 struct DirtyRect {
-    int x1;      // left edge
-    int y1;      // top edge
-    int x2;      // first column not covered
-    int y2;      // first row not covered
-    int centreX; // (x1 + x2) / 2
-    int centreY; // (y1 + y2) / 2
-    int width;   // x2 - x1
-    int height;  // y2 - y1
+    int x1;       // left edge
+    int y1;       // top edge
+    int x2;       // first column not covered
+    int y2;       // first row not covered
+    int centreX;  // (x1 + x2) / 2
+    int centreY;  // (y1 + y2) / 2
+    int width;    // x2 - x1
+    int height;   // y2 - y1
 };
 
 class CWorld {
@@ -118,37 +118,37 @@ public:
     // Moves a spawn position just outside the nearest screen corner.
     void MoveOffScreen(CPerson* person) const;
 
-    Settings* settings;                 // the shell's record; not owned
-    CPerson* people[kMaxPeople];        // person slots, owned; null = free
-    CProjectile* effects[kMaxEffects];  // effect slots, owned; null = free
-    int peopleTarget;                   // numberOfPeople, copied at scene start
-    int tribeMembers;                   // tribe 1-4 people not rising as spirits, counted each tick
-    int effectCursor;                   // where the next effect-slot search starts (400 = 0)
-    int fullRedraw;                     // 1 = the next tick repaints the whole screen
-    DirtyRect dirtyRects[kMaxDirty];    // rectangles changed this tick
-    int dirtyCount;                     // records in use, at most 799
-    WorldView view;                     // handed to every person and effect
-    SpriteFrame frames[kSpriteFrameCapacity]; // sprite frame table
-    int frameCount;                     // filled frames: 1180 once built, 0 before
-    unsigned char palette[256][3];      // the 256-colour palette (red, green, blue)
-    SlotTable lineUp[4];                // line-up positions of tribes 1-4
-    SlotTable path;                     // the finale path and its pen flags
-    int pathCount;                      // points in the path, the exit point not counted
-    int armageddonState;                // ArmageddonState
-    int armageddonCounter;              // tick counter of the current Armageddon state
-    int tribeCounts[5];                 // per tribe 0-4, counted each tick; entry 0 stays 0
-    int lineUpNext[4];                  // next line-up slot handed out per tribe
-    int tick11;                         // cycles 0..10
-    int tick51;                         // cycles 0..50; path walkers read it
-    int pathFinished;                   // path walkers that reached the exit
-    int pathWalkersPlaced;              // path walkers the finale actually created
-    const void* soundHandles[kSoundCount];         // loaded sound resources; null = not loaded
-    const unsigned char* soundData[kSoundCount];   // each sound's WAVE image
-    size_t soundSize[kSoundCount];                 // each image's size in bytes
-    int soundPriority[kSoundCount];                // cut-in priority of each sound
-    int playingPriority;                // priority of the sound started last
-    int round11;                        // Armageddon rounds cycling 0..10
-    int round61;                        // Armageddon rounds cycling 0..60
+    Settings* settings;                           // the shell's record; not owned
+    CPerson* people[kMaxPeople];                  // person slots, owned; null = free
+    CProjectile* effects[kMaxEffects];            // effect slots, owned; null = free
+    int peopleTarget;                             // numberOfPeople, copied at scene start
+    int tribeMembers;                             // tribe 1-4 people not rising as spirits, counted each tick
+    int effectCursor;                             // where the next effect-slot search starts (400 = 0)
+    int fullRedraw;                               // 1 = the next tick repaints the whole screen
+    DirtyRect dirtyRects[kMaxDirty];              // rectangles changed this tick
+    int dirtyCount;                               // records in use, at most 799
+    WorldView view;                               // handed to every person and effect
+    SpriteFrame frames[kSpriteFrameCapacity];     // sprite frame table
+    int frameCount;                               // filled frames: 1180 once built, 0 before
+    unsigned char palette[256][3];                // the 256-colour palette (red, green, blue)
+    SlotTable lineUp[4];                          // line-up positions of tribes 1-4
+    SlotTable path;                               // the finale path and its pen flags
+    int pathCount;                                // points in the path, the exit point not counted
+    int armageddonState;                          // ArmageddonState
+    int armageddonCounter;                        // tick counter of the current Armageddon state
+    int tribeCounts[5];                           // per tribe 0-4, counted each tick; entry 0 stays 0
+    int lineUpNext[4];                            // next line-up slot handed out per tribe
+    int tick11;                                   // cycles 0..10
+    int tick51;                                   // cycles 0..50; path walkers read it
+    int pathFinished;                             // path walkers that reached the exit
+    int pathWalkersPlaced;                        // path walkers the finale actually created
+    const void* soundHandles[kSoundCount];        // loaded sound resources; null = not loaded
+    const unsigned char* soundData[kSoundCount];  // each sound's WAVE image
+    size_t soundSize[kSoundCount];                // each image's size in bytes
+    int soundPriority[kSoundCount];               // cut-in priority of each sound
+    int playingPriority;                          // priority of the sound started last
+    int round11;                                  // Armageddon rounds cycling 0..10
+    int round61;                                  // Armageddon rounds cycling 0..60
 
 private:
     // One step of the Armageddon sequence: the handler of the current state.
