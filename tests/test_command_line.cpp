@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 namespace {
 bool Parse(std::vector<const char*> args, CommandLine* cl, std::string* error) {
@@ -252,14 +253,10 @@ TEST(SettingOverrides, ReplaceOnlyTheGivenFields) {
 }
 
 TEST(SettingOverrides, TheSaverRunsWithThemAndTheFileKeepsItsValues) {
-    gchar* d = g_dir_make_tmp("vandrel-overrides-XXXXXX", nullptr);
-    const std::string dir = d, file = dir + "/settings.ini";
-    g_free(d);
-    const std::string stored =
-        "[Vandrel Screensaver]\nNumber of People=120\nArmageddon time=300\nDarken amount=30\n"
-        "Footprint amount=50\nSound Effects=0\nBlacken Screen=0\nShow Plinth=1\n";
-    std::ofstream(file) << stored;
-    SetSettingsFileOverride(file);
+    const PrivateSettings settings(
+        "Number of People=120\nArmageddon time=300\nDarken amount=30\n"
+        "Footprint amount=50\nSound Effects=0\nBlacken Screen=0\nShow Plinth=1\n");
+    const std::string stored = settings.Text();
 
     CommandLine cl;
     std::string error;
@@ -284,11 +281,5 @@ TEST(SettingOverrides, TheSaverRunsWithThemAndTheFileKeepsItsValues) {
         for (int i = 0; i < 200; ++i) host.Step(window);
         window.ScreenSaverProc(WM_DESTROY, 0, 0);
     }
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), stored);
-    SetSettingsFileOverride("");
-    g_remove(file.c_str());
-    g_rmdir(dir.c_str());
+    EXPECT_EQ(settings.Text(), stored);
 }

@@ -16,6 +16,7 @@
 #include "people/person.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 namespace {
 // 64-bit FNV-1a: small, stable across platforms, and enough to notice any change.
@@ -47,12 +48,7 @@ struct Digests {
 
 // Runs one case as the headless driver does, on a private settings file.
 Digests RunCase(const GoldenCase& c) {
-    gchar* d = g_dir_make_tmp("vandrel-golden-XXXXXX", nullptr);
-    const std::string dir = d, file = dir + "/settings.ini";
-    g_free(d);
-    std::ofstream(file) << "[Vandrel Screensaver]\n" << c.settings;
-    SetSettingsFileOverride(file);
-
+    PrivateSettings settings(c.settings);
     HeadlessHost host(c.width, c.height, c.seed);
     DrawTestDesktop(&host.screen);
     auto window = std::make_unique<SaverWindow>(&host);
@@ -85,9 +81,6 @@ Digests RunCase(const GoldenCase& c) {
     window->ScreenSaverProc(WM_DESTROY, 0, 0);
     window.reset();
 
-    SetSettingsFileOverride("");
-    g_remove(file.c_str());
-    g_rmdir(dir.c_str());
     return {trace.h, screen.h};
 }
 

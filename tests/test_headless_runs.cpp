@@ -14,6 +14,7 @@
 #include "people/person.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 namespace {
 // The headless host, also recording what reaches the library's default handling.
@@ -32,36 +33,19 @@ struct RecordingHost : HeadlessHost {
 // the seed for the headless host, the bits per pixel for the recording one.
 template <class Host>
 struct SaverRunOn {
-    std::string dir, file;
+    PrivateSettings settings;  // declared first, so it outlives the window's teardown
     std::unique_ptr<Host> host;
     std::unique_ptr<SaverWindow> window;
 
-    SaverRunOn(int w, int h, int extra, const std::string& settingsText) {
-        gchar* d = g_dir_make_tmp("vandrel-run-XXXXXX", nullptr);
-        dir = d;
-        g_free(d);
-        file = dir + "/settings.ini";
-        std::ofstream(file) << "[Vandrel Screensaver]\n" << settingsText;
-        SetSettingsFileOverride(file);
+    SaverRunOn(int w, int h, int extra, const std::string& settingsText) : settings(settingsText.c_str()) {
         host = std::make_unique<Host>(w, h, extra);
         DrawTestDesktop(&host->screen);
         window = std::make_unique<SaverWindow>(host.get());
         window->ScreenSaverProc(WM_CREATE, 0, 0);
     }
-    ~SaverRunOn() {
-        window.reset();  // the window's destruction runs its teardown
-        SetSettingsFileOverride("");
-        g_remove(file.c_str());
-        g_rmdir(dir.c_str());
-    }
     CWorld& World() { return *window->World(); }
     void Step() { host->Step(*window); }
-    std::string FileText() const {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string FileText() const { return settings.Text(); }
     bool ScreenIsBlack() const {
         for (int y = 0; y < host->screen.Height(); y += 7)
             for (int x = 0; x < host->screen.Width(); x += 7)

@@ -10,6 +10,7 @@
 
 #include "shell/headless.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 TEST(OutOfMemory, ASurfaceThatCannotBeHadIsEmptyAndDrawsNothing) {
     Surface s(10, 10);
@@ -26,10 +27,7 @@ TEST(OutOfMemory, ASurfaceThatCannotBeHadIsEmptyAndDrawsNothing) {
 }
 
 TEST(OutOfMemory, NoSceneWithoutTheScreenAndEveryMessageIsHarmless) {
-    gchar* d = g_dir_make_tmp("vandrel-memory-XXXXXX", nullptr);
-    const std::string dir = d, file = dir + "/settings.ini";
-    g_free(d);
-    SetSettingsFileOverride(file);
+    const PrivateSettings settings;
     {
         // The host could not make its screen surface for a 640 x 480 window.
         HeadlessHost host(640, 480, 1);
@@ -43,7 +41,4 @@ TEST(OutOfMemory, NoSceneWithoutTheScreenAndEveryMessageIsHarmless) {
         window.ScreenSaverProc(WM_DESTROY, 0, 0);
     }
     EXPECT_EQ(NotEnoughMemoryMessage(7680, 4320), "vandrel: not enough memory for a 7680 x 4320 scene");
-    SetSettingsFileOverride("");
-    g_remove(file.c_str());
-    g_rmdir(dir.c_str());
 }

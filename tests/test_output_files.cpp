@@ -14,36 +14,10 @@
 #include <thread>
 
 #include "shell/output_file.h"
+#include "temp_folder.h"
 
 namespace {
-struct Folder {
-    std::string path;
-    Folder() {
-        gchar* d = g_dir_make_tmp("vandrel-output-XXXXXX", nullptr);
-        path = d;
-        g_free(d);
-    }
-    ~Folder() {
-        GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
-        if (dir) {
-            while (const gchar* name = g_dir_read_name(dir)) {
-                const std::string p = path + "/" + name;
-                chmod(p.c_str(), 0700);
-                if (g_remove(p.c_str()) != 0) g_rmdir(p.c_str());
-            }
-            g_dir_close(dir);
-        }
-        g_rmdir(path.c_str());
-    }
-    std::string At(const std::string& name) const { return path + "/" + name; }
-    int Count() const {
-        int n = 0;
-        GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
-        while (g_dir_read_name(dir)) ++n;
-        g_dir_close(dir);
-        return n;
-    }
-};
+using Folder = TempFolder;
 
 std::string Read(const std::string& file) {
     std::ifstream in(file);

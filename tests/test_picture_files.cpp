@@ -16,36 +16,9 @@
 
 #include "frontend/front_ends.h"
 #include "frontend/picture_header.h"
+#include "temp_folder.h"
 
 namespace {
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        gchar* d = g_dir_make_tmp("vandrel-pictures-XXXXXX", nullptr);
-        path = d;
-        g_free(d);
-    }
-    ~TempFolder() {
-        GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
-        if (dir) {
-            while (const gchar* name = g_dir_read_name(dir)) g_remove((path + "/" + name).c_str());
-            g_dir_close(dir);
-        }
-        g_rmdir(path.c_str());
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = path + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
-        while (const gchar* name = g_dir_read_name(dir)) names.push_back(name);
-        g_dir_close(dir);
-        return names;
-    }
-};
 
 std::string LittleEndian(uint32_t v, int bytes) {
     std::string s;

@@ -11,6 +11,7 @@
 #include "scene_fixture.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 namespace {
 struct Size {
@@ -63,27 +64,15 @@ TEST(PortraitLineUp, PortraitIsTheTurnedLandscapeAndOtherShapesAreUntouched) {
 namespace {
 // A whole saver run through the window procedure and the simulated timers.
 struct PortraitRun {
-    std::string dir, file;
+    PrivateSettings settings{"Armageddon time=10\n"};  // outlives the window's teardown
     std::unique_ptr<HeadlessHost> host;
     std::unique_ptr<SaverWindow> window;
 
     PortraitRun(int w, int h, uint32_t seed) {
-        gchar* d = g_dir_make_tmp("vandrel-portrait-XXXXXX", nullptr);
-        dir = d;
-        g_free(d);
-        file = dir + "/settings.ini";
-        std::ofstream(file) << "[Vandrel Screensaver]\nArmageddon time=10\n";
-        SetSettingsFileOverride(file);
         host = std::make_unique<HeadlessHost>(w, h, seed);
         DrawTestDesktop(&host->screen);
         window = std::make_unique<SaverWindow>(host.get());
         window->ScreenSaverProc(WM_CREATE, 0, 0);
-    }
-    ~PortraitRun() {
-        window.reset();
-        SetSettingsFileOverride("");
-        g_remove(file.c_str());
-        g_rmdir(dir.c_str());
     }
 };
 }  // namespace

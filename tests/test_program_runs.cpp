@@ -9,25 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace {
-struct Folder {
-    std::string path;
-    Folder() {
-        gchar* d = g_dir_make_tmp("vandrel-program-XXXXXX", nullptr);
-        path = d;
-        g_free(d);
-    }
-    ~Folder() {
-        GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
-        if (dir) {
-            while (const gchar* name = g_dir_read_name(dir)) g_remove((path + "/" + name).c_str());
-            g_dir_close(dir);
-        }
-        g_rmdir(path.c_str());
-    }
-    std::string At(const std::string& name) const { return path + "/" + name; }
-    bool Has(const std::string& name) const { return g_file_test(At(name).c_str(), G_FILE_TEST_EXISTS); }
-};
+using Folder = TempFolder;
 
 struct Result {
     int status = -1;  // exit status, or -1 when the program did not exit normally

@@ -16,6 +16,7 @@
 
 #include "shell/settings.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 namespace {
 // A private folder for each test's settings file, removed afterwards.
@@ -250,36 +251,19 @@ TEST(Settings, Overrides) {
 namespace {
 // The settings file as something other than a plain file of the user's.
 struct OddFile {
-    std::string dir, file, real;
-    OddFile() {
-        gchar* d = g_dir_make_tmp("vandrel-odd-XXXXXX", nullptr);
-        dir = d;
-        g_free(d);
-        file = dir + "/settings.ini";
-        real = dir + "/dotfiles-settings.ini";
-        SetSettingsFileOverride(file);
-    }
-    ~OddFile() {
-        SetSettingsFileOverride("");
-        for (const std::string& f : {file, real}) {
-            chmod(f.c_str(), 0600);
-            g_remove(f.c_str());
-        }
-        g_rmdir(dir.c_str());
-    }
+    TempFolder folder;                                  // removed with whatever a case left in it
+    std::string dir = folder.path;                      // the folder's path
+    std::string file = dir + "/settings.ini";           // the settings file the store is pointed at
+    std::string real = dir + "/dotfiles-settings.ini";  // a link's target, where a case makes one
+    OddFile() { SetSettingsFileOverride(file); }
+    ~OddFile() { SetSettingsFileOverride(""); }
     static std::string Read(const std::string& f) {
         std::ifstream in(f);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    int Entries() const {
-        int n = 0;
-        GDir* d = g_dir_open(dir.c_str(), 0, nullptr);
-        while (g_dir_read_name(d)) ++n;
-        g_dir_close(d);
-        return n;
-    }
+    int Entries() const { return folder.Count(); }
 };
 
 const char kStored[] = "[Vandrel Screensaver]\nNumber of People=180\n";

@@ -13,25 +13,11 @@
 #include "frontend/instance_seed.h"
 #include "frontend/saver_stop.h"
 #include "frontend/xscreensaver_prefs.h"
+#include "temp_folder.h"
 
 namespace {
 // A home folder of its own, with an app-defaults file beside it.
-struct PrefsHome {
-    std::string dir;
-    PrefsHome() {
-        gchar* d = g_dir_make_tmp("vandrel-xss-XXXXXX", nullptr);
-        dir = d;
-        g_free(d);
-    }
-    ~PrefsHome() {
-        for (const char* name : {".xscreensaver", "app-defaults", "pics/a.png", "pics/deeper/b.JPG", "pics/notes.txt"})
-            g_remove((dir + "/" + name).c_str());
-        g_rmdir((dir + "/pics/deeper").c_str());
-        g_rmdir((dir + "/pics").c_str());
-        g_rmdir(dir.c_str());
-    }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir + "/" + name) << text; }
-};
+using PrefsHome = TempFolder;
 
 // Debian's app-defaults, as far as the picture preferences go.
 const char* const kDebianAppDefaults =
@@ -73,11 +59,12 @@ TEST(XScreenSaverPrefs, UserFileThenAppDefaults) {
         PrefsHome home;
         home.Write("app-defaults", kDebianAppDefaults);
         if (c.userFile) home.Write(".xscreensaver", c.userFile);
-        const ImagePreferences p = LoadImagePreferences(home.dir, {home.dir + "/missing", home.dir + "/app-defaults"});
+        const ImagePreferences p =
+            LoadImagePreferences(home.path, {home.path + "/missing", home.path + "/app-defaults"});
         EXPECT_EQ(p.grabDesktopImages, c.grab);
         EXPECT_EQ(p.chooseRandomImages, c.random);
         std::string directory = c.directory;
-        if (!directory.empty() && directory[0] == '~') directory = home.dir + directory.substr(1);
+        if (!directory.empty() && directory[0] == '~') directory = home.path + directory.substr(1);
         EXPECT_EQ(p.imageDirectory, directory);
         EXPECT_EQ(ChooseStartPicture(p), c.source);
     }
@@ -87,27 +74,26 @@ TEST(XScreenSaverPrefs, AppDefaultsFillWhatTheUserLeftOutAndNothingMeansNoGrabbi
     PrefsHome home;
     home.Write("app-defaults", "XScreenSaver.grabDesktopImages: True\n*imageDirectory: /usr/share/backgrounds\n");
     home.Write(".xscreensaver", "chooseRandomImages: True\n");
-    ImagePreferences p = LoadImagePreferences(home.dir, {home.dir + "/app-defaults"});
+    ImagePreferences p = LoadImagePreferences(home.path, {home.path + "/app-defaults"});
     EXPECT_TRUE(p.grabDesktopImages);
     EXPECT_TRUE(p.chooseRandomImages);
     EXPECT_EQ(p.imageDirectory, "/usr/share/backgrounds");
     // Neither file anywhere: the screen stays private.
-    p = LoadImagePreferences(home.dir + "/nowhere", {home.dir + "/nothing"});
+    p = LoadImagePreferences(home.path + "/nowhere", {home.path + "/nothing"});
     EXPECT_FALSE(p.grabDesktopImages);
     EXPECT_EQ(ChooseStartPicture(p), StartPictureSource::Black);
 }
 
 TEST(XScreenSaverPrefs, PicturesInAFolderAndBelow) {
     PrefsHome home;
-    g_mkdir_with_parents((home.dir + "/pics/deeper").c_str(), 0700);
     home.Write("pics/a.png", "x");
     home.Write("pics/deeper/b.JPG", "x");
     home.Write("pics/notes.txt", "x");
-    const std::vector<std::string> found = PicturesIn(home.dir + "/pics");
+    const std::vector<std::string> found = PicturesIn(home.path + "/pics");
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], home.dir + "/pics/a.png");
-    EXPECT_EQ(found[1], home.dir + "/pics/deeper/b.JPG");
-    EXPECT_TRUE(PicturesIn(home.dir + "/no-such-folder").empty());
+    EXPECT_EQ(found[0], home.path + "/pics/a.png");
+    EXPECT_EQ(found[1], home.path + "/pics/deeper/b.JPG");
+    EXPECT_TRUE(PicturesIn(home.path + "/no-such-folder").empty());
     EXPECT_TRUE(PicturesIn("").empty());
 }
 

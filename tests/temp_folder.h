@@ -1,0 +1,74 @@
+// A folder of the test's own under the temporary directory, removed with everything in
+// it (read-only entries and subfolders too) when the test is done with it.
+#pragma once
+
+#include <glib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+struct TempFolder {
+    std::string path;  // the folder, made afresh by the constructor
+
+    TempFolder() {
+        gchar* d = g_dir_make_tmp("vandrel-test-XXXXXX", nullptr);
+        path = d ? d : "";
+        g_free(d);
+    }
+    ~TempFolder() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        // Entries made read-only by a test must be writable again before they can go.
+        for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string At(const std::string& name) const { return path + "/" + name; }
+    bool Has(const std::string& name) const { return g_file_test(At(name).c_str(), G_FILE_TEST_EXISTS); }
+    // Writes the bytes to name (folders in the name are made first) and returns the file's path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string file = At(name);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    // The names of the entries directly in the folder.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(path, ec)) names.push_back(e.path().filename());
+        return names;
+    }
+    int Count() const { return static_cast<int>(Names().size()); }
+};
+
+#include "shell/settings_store.h"
+
+// A settings file of the test's own, which the settings store reads and writes while this lives.
+struct PrivateSettings {
+    TempFolder folder;  // holds the file
+    std::string file;   // the settings file's path
+
+    // lines: what follows the group header; null leaves the file missing.
+    explicit PrivateSettings(const char* lines = nullptr) : file(folder.At("settings.ini")) {
+        if (lines) std::ofstream(file) << "[Vandrel Screensaver]\n" << lines;
+        SetSettingsFileOverride(file);
+    }
+    ~PrivateSettings() { SetSettingsFileOverride(""); }
+    PrivateSettings(const PrivateSettings&) = delete;
+    PrivateSettings& operator=(const PrivateSettings&) = delete;
+
+    // The file's whole text, empty when it is missing.
+    std::string Text() const {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
