@@ -105,6 +105,17 @@ struct Bench {
         default: return state == 3;
         }
     }
+
+    // Before each measured tick: a scene that has moved on is built again, outside the
+    // timing, and the screen's record of changes starts empty.
+    void PrepareTick(benchmark::State& state, int w, int h) {
+        if (!InScene()) {
+            state.PauseTiming();
+            Build(w, h);
+            state.ResumeTiming();
+        }
+        damage.Clear();
+    }
 };
 
 long long PresentedBytes(const SurfaceDamage& d, int w, int h) {
@@ -118,12 +129,7 @@ void BM_Tick(benchmark::State& state, Scene scene, int w, int h) {
     Bench b(w, h, scene);
     long long bytes = 0, rects = 0, ticks = 0;
     for (auto _ : state) {
-        if (!b.InScene()) {
-            state.PauseTiming();
-            b.Build(w, h);
-            state.ResumeTiming();
-        }
-        b.damage.Clear();
+        b.PrepareTick(state, w, h);
         b.window->ScreenSaverProc(WM_TIMER, kFrameTimerId, 0);
         bytes += PresentedBytes(b.damage, w, h);
         rects += static_cast<long long>(b.damage.rects.size() + b.damage.points.size());
@@ -175,12 +181,7 @@ void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
     double tickUs = 0, planUs = 0, copyUs = 0;
     long long ticks = 0, copies = 0, copiedPixels = 0;
     for (auto _ : state) {
-        if (!b.InScene()) {
-            state.PauseTiming();
-            b.Build(w, h);
-            state.ResumeTiming();
-        }
-        b.damage.Clear();
+        b.PrepareTick(state, w, h);
         const Clock::time_point t0 = Clock::now();
         b.window->ScreenSaverProc(WM_TIMER, kFrameTimerId, 0);
         const Clock::time_point t1 = Clock::now();

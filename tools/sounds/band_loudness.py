@@ -19,7 +19,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from dsp import Biquad  # noqa: E402
+from dsp import Biquad, loudest_energy  # noqa: E402
 from make_sounds import SOUNDS  # noqa: E402
 
 BAND = (250.0, 7000.0)
@@ -53,14 +53,7 @@ def band(samples, sr):
 def loudest(samples, sr, window=WINDOW):
     """dB full scale of the loudest window-long RMS."""
     w = max(1, int(window * sr))
-    acc = best = 0.0
-    sq = [v * v for v in samples]
-    for i, v in enumerate(sq):
-        acc += v
-        if i >= w:
-            acc -= sq[i - w]
-        best = max(best, acc)
-    return 10 * math.log10(max(best / w, 1e-12))
+    return 10 * math.log10(max(loudest_energy(samples, w) / w, 1e-12))
 
 
 def low_share(samples, sr):

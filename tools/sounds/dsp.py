@@ -304,15 +304,20 @@ def loudness(samples, sr, window=0.2):
     thud is not judged louder than it sounds."""
     weighted = filt(filt(samples, "highpass", 120.0, 0.7, sr), "peak", 2500.0, 0.8, sr, 3.0)
     w = max(1, int(window * sr))
+    return math.sqrt(loudest_energy(weighted, w) / w)
+
+
+def loudest_energy(samples, w):
+    """The largest sum of squares over any w consecutive samples (a running window)."""
     acc = 0.0
     best = 0.0
-    sq = [v * v for v in weighted]
+    sq = [v * v for v in samples]
     for i, v in enumerate(sq):
         acc += v
         if i >= w:
             acc -= sq[i - w]
         best = max(best, acc)
-    return math.sqrt(best / w)
+    return best
 
 
 def limit(samples, sr, ceiling, lookahead=0.0015, release=0.04):

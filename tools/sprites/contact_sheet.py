@@ -30,6 +30,15 @@ def read_table(path):
     return rows
 
 
+def read_committed_art(root=ROOT):
+    """The sprite sheet, its mask and the frame table as committed under root."""
+    bitmaps = os.path.join(root, "resources", "bitmaps")
+    sheet = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZE.bmp"))
+    mask = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZEMASK.bmp"))
+    table = read_table(os.path.join(root, "world", "sprite_frames.cpp"))
+    return sheet, mask, table
+
+
 def parse_frames(text, count):
     if not text:
         return list(range(count))
@@ -86,10 +95,7 @@ def main():
     ap.add_argument("--frames", default="")
     ap.add_argument("--width", type=int, default=2400)
     args = ap.parse_args()
-    bitmaps = os.path.join(ROOT, "resources", "bitmaps")
-    sheet = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZE.bmp"))
-    mask = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZEMASK.bmp"))
-    table = read_table(os.path.join(ROOT, "world", "sprite_frames.cpp"))
+    sheet, mask, table = read_committed_art()
     frames = parse_frames(args.frames, len(table))
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     write_png(args.out, contact_sheet(frames, table, sheet, mask, args.scale, args.width))

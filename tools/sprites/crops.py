@@ -14,8 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contact_sheet import ROOT, read_table  # noqa: E402
-from pixels import Image, read_bmp, write_png  # noqa: E402
+from contact_sheet import ROOT, read_committed_art  # noqa: E402
+from pixels import Image, write_png  # noqa: E402
 
 DARK = (24, 26, 30)
 WHITE = (245, 245, 245)
@@ -73,10 +73,7 @@ def main():
     ap.add_argument("--root", default=ROOT)
     ap.add_argument("--prefix", default="crops")
     args = ap.parse_args()
-    bitmaps = os.path.join(args.root, "resources", "bitmaps")
-    sheet = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZE.bmp"))
-    mask = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZEMASK.bmp"))
-    table = read_table(os.path.join(args.root, "world", "sprite_frames.cpp"))
+    sheet, mask, table = read_committed_art(args.root)
     os.makedirs(args.out, exist_ok=True)
     for kind, frames in KINDS.items():
         for scale in (1, 4):

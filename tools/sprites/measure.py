@@ -18,8 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import layout  # noqa: E402
-from contact_sheet import ROOT, read_table  # noqa: E402
-from pixels import read_bmp  # noqa: E402
+from contact_sheet import ROOT, read_committed_art  # noqa: E402
 
 DARK = (24, 26, 30)
 WHITE = (245, 245, 245)
@@ -61,10 +60,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--limit", type=float, default=None)
     args = ap.parse_args()
-    bitmaps = os.path.join(ROOT, "resources", "bitmaps")
-    sheet = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZE.bmp"))
-    mask = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZEMASK.bmp"))
-    table = read_table(os.path.join(ROOT, "world", "sprite_frames.cpp"))
+    sheet, mask, table = read_committed_art()
     res = measure(sheet, mask, table)
     print("%-14s %8s %12s %12s" % ("kind", "pixels", "near dark", "near white"))
     bad = False

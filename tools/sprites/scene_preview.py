@@ -13,8 +13,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pictures  # noqa: E402
-from contact_sheet import ROOT, read_table  # noqa: E402
-from pixels import Image, read_bmp, write_png  # noqa: E402
+from contact_sheet import ROOT, read_committed_art  # noqa: E402
+from pixels import Image, write_png  # noqa: E402
 
 
 def draw_frame(dst, sheet, mask, table, f, x, y):
@@ -71,10 +71,7 @@ def main():
     ap.add_argument("out", nargs="?", default=os.path.join(ROOT, "out", "scene.png"))
     ap.add_argument("--scale", type=int, default=1)
     args = ap.parse_args()
-    bitmaps = os.path.join(ROOT, "resources", "bitmaps")
-    sheet = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZE.bmp"))
-    mask = read_bmp(os.path.join(bitmaps, "IDB_ZUROVAZEMASK.bmp"))
-    table = read_table(os.path.join(ROOT, "world", "sprite_frames.cpp"))
+    sheet, mask, table = read_committed_art()
     img = scene(sheet, mask, table)
     if args.scale > 1:
         big = Image(img.width * args.scale, img.height * args.scale)
