@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -618,6 +619,9 @@ int RunSaverWindow(const CommandLine& cl) {
     // Opening the audio output takes a while on some systems: the first frame is on the
     // screen before it starts.
     OpenSoundIfWanted(&session);
+    // Start-up's temporaries (the start picture, decoded pictures, the sound synthesis)
+    // leave free pages inside the heap: handed back, they do not stay resident all run.
+    malloc_trim(0);
 
     int status = RunLoop(&session);
     if (session.saver->World()) session.saver->ScreenSaverProc(WM_DESTROY, 0, 0);
