@@ -32,9 +32,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian's own packaging tools do.
 install(CODE "
 if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/vandrel\"
-                    COMMAND_ERROR_IS_FATAL ANY)
+    foreach(program bin/vandrel libexec/vandrel/vandrel-settings)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
 endif()")
 
 # Only the binary package; a source archive would sweep up the build folders.

@@ -8,7 +8,11 @@
 
 int RunHeadless(const CommandLine& cl);
 int RunSaverWindow(const CommandLine& cl);  // Window, FullScreen and Embedded modes
+// The settings dialog, in the vandrel-settings program (GTK).
 int RunConfigDialog(const CommandLine& cl);
+// vandrel --config: replaces this process by vandrel-settings with the same arguments;
+// returns only when it cannot.
+int StartConfigDialog(char** argv);
 
 // Picture files, through SDL2_image. LoadPicture scales the picture to fit w x h
 // (keeping its shape, centred on black); both return false with a message in error.

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     case RunMode::Help: std::fputs(UsageText(), stdout); return 0;
     case RunMode::Version: std::printf("vandrel %s\n", VANDREL_VERSION); return 0;
     case RunMode::Headless: return RunHeadless(cl);
-    case RunMode::Config: return RunConfigDialog(cl);
+    case RunMode::Config: return StartConfigDialog(argv);
     default: return RunSaverWindow(cl);
     }
 }

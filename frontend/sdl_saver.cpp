@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/black_picture.h"
 #include "frontend/fps_overlay.h"
 #include "frontend/front_ends.h"
 #include "frontend/instance_seed.h"
@@ -126,7 +128,8 @@ void AllDisplaysBounds(SDL_Rect* all) {
 struct StartPicture {
     std::string backdrop;  // --backdrop IMAGE, loaded at each size
     bool haveDesktop = false;
-    Surface desktop;  // the desktop at its own size, fitted to the window at each start
+    Surface desktop;     // the desktop at its own size, fitted to the window at each start
+    BlackPicture black;  // the desktop of a black start, at the scene's size
 };
 
 // Fills the screen surface for a start at width x height. False (with a message) when
@@ -423,6 +426,9 @@ bool PrepareStart(SaverSession* s, std::string* error) {
     const bool same =
         p.backdrop.empty() && p.haveDesktop && p.desktop.Width() == sceneW && p.desktop.Height() == sceneH;
     s->host->desktopPicture = same ? &p.desktop : nullptr;
+    // A black start: the desktop the scene reads is black pages that take no memory.
+    if (p.backdrop.empty() && !p.haveDesktop && p.black.Make(sceneW, sceneH))
+        s->host->desktopPicture = p.black.Picture();
     return true;
 }
 
@@ -613,6 +619,9 @@ int RunSaverWindow(const CommandLine& cl) {
     // Opening the audio output takes a while on some systems: the first frame is on the
     // screen before it starts.
     OpenSoundIfWanted(&session);
+    // Start-up's temporaries (the start picture, decoded pictures, the sound synthesis)
+    // leave free pages inside the heap: handed back, they do not stay resident all run.
+    malloc_trim(0);
 
     int status = RunLoop(&session);
     if (session.saver->World()) session.saver->ScreenSaverProc(WM_DESTROY, 0, 0);

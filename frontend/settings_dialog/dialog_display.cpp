@@ -1,4 +1,4 @@
-#include "frontend/dialog_display.h"
+#include "frontend/settings_dialog/dialog_display.h"
 
 #include <gdk/gdk.h>
 #ifdef GDK_WINDOWING_X11

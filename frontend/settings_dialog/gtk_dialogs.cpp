@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/dialog_display.h"
+#include "frontend/settings_dialog/dialog_display.h"
 #include "frontend/front_ends.h"
 #include "platform/resources.h"
 #include "shell/config_dialog.h"
