@@ -229,8 +229,8 @@ X11Desktop::WindowNews X11Desktop::Poll() {
     WindowNews news;
     if (!display) return news;
     // Asked every tick: when nothing is queued or waiting on the connection, that is
-    // answered without reading from it.
-    XFlush(display);
+    // answered without reading from it. Every request on this connection waits for its
+    // answer (Watch syncs), so nothing is left to send either.
     if (XEventsQueued(display, QueuedAlready) == 0) {
         pollfd ready{ConnectionNumber(display), POLLIN, 0};
         if (poll(&ready, 1, 0) <= 0) return news;
