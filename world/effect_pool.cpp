@@ -98,61 +98,30 @@ int CWorld::MarkDirtyRect(const int rect[4]) {
     return dirtyCount - 1;
 }
 
-namespace {
-// Copies the back buffer's block d onto the screen, less the part inside e (copied already).
-void CopyOutside(Surface* screen, const Surface* back, const DirtyRect& d, const DirtyRect& e) {
-    auto copy = [&](int x1, int y1, int x2, int y2) {
-        if (x1 < x2 && y1 < y2) BitBlt(screen, x1, y1, x2 - x1, y2 - y1, back, x1, y1, SRCCOPY);
-    };
-    const int top = std::max(d.y1, std::min(e.y1, d.y2)), bottom = std::min(d.y2, std::max(e.y2, top));
-    copy(d.x1, d.y1, d.x2, top);
-    copy(d.x1, bottom, d.x2, d.y2);
-    copy(d.x1, top, std::min(d.x2, std::max(e.x1, d.x1)), bottom);
-    copy(std::max(d.x1, std::min(e.x2, d.x2)), top, d.x2, bottom);
-}
-
-long long OverlapArea(const DirtyRect& a, const DirtyRect& b) {
-    const long long w = static_cast<long long>(std::min(a.x2, b.x2)) - std::max(a.x1, b.x1);
-    const long long h = static_cast<long long>(std::min(a.y2, b.y2)) - std::max(a.y1, b.y1);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-}  // namespace
-
 void CWorld::PresentDirty() {
     // A standing person or a resting effect records the same rectangle when erased and
-    // when drawn, and a walking one two rectangles a step apart. Copying a block again
-    // changes nothing, so each rectangle is copied less what an earlier one nearby
-    // already copied: a small table of the last rectangle seen in each 16-pixel cell.
-    // Together the copies cover every rectangle, as before.
-    constexpr int kCellShift = 4;
-    constexpr int kCellSlots = 4096;  // a power of two well above kMaxDirty
-    int16_t lastInCell[kCellSlots];
-    std::fill(lastInCell, lastInCell + kCellSlots, static_cast<int16_t>(-1));
-    auto slotOf = [](int cx, int cy) {
-        uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
-        return (h ^ (h >> 15)) & (kCellSlots - 1);
-    };
+    // when drawn. Copying a block again changes nothing, so each distinct rectangle is
+    // copied once: a small hash table of the rectangles seen so far in this call.
+    constexpr int kSeenSlots = 2048;  // a power of two above kMaxDirty, so probes stay short
+    int16_t seen[kSeenSlots];
+    std::fill(seen, seen + kSeenSlots, static_cast<int16_t>(-1));
     for (int i = 0; i < dirtyCount; ++i) {
         const DirtyRect& d = dirtyRects[i];
-        const int cx = d.x1 >> kCellShift, cy = d.y1 >> kCellShift;
-        int best = -1;
-        long long bestArea = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int j = lastInCell[slotOf(cx + dx, cy + dy)];
-                if (j < 0) continue;
-                const long long area = OverlapArea(d, dirtyRects[j]);
-                if (area > bestArea) {
-                    bestArea = area;
-                    best = j;
-                }
+        uint32_t h = static_cast<uint32_t>(d.x1) * 0x9E3779B1u ^ static_cast<uint32_t>(d.y1) * 0x85EBCA77u ^
+                     static_cast<uint32_t>(d.x2) * 0xC2B2AE3Du ^ static_cast<uint32_t>(d.y2) * 0x27D4EB2Fu;
+        h ^= h >> 15;
+        bool copied = false;
+        for (uint32_t slot = h & (kSeenSlots - 1);; slot = (slot + 1) & (kSeenSlots - 1)) {
+            if (seen[slot] < 0) {
+                seen[slot] = static_cast<int16_t>(i);
+                break;
+            }
+            const DirtyRect& e = dirtyRects[seen[slot]];
+            if (e.x1 == d.x1 && e.y1 == d.y1 && e.x2 == d.x2 && e.y2 == d.y2) {
+                copied = true;
+                break;
             }
         }
-        if (best < 0) {
-            BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
-        } else {
-            CopyOutside(view.screen, view.backBuffer, d, dirtyRects[best]);
-        }
-        lastInCell[slotOf(cx, cy)] = static_cast<int16_t>(i);
+        if (!copied) BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
     }
 }
