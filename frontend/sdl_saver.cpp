@@ -192,7 +192,7 @@ void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* 
         const DamageRect r = fps->overlay.Box(w, h);
         presenter->SetOverlay(&fps->box, r.left, r.top);
     }
-    PresentPlan plan;
+    static PresentPlan plan;  // kept between ticks (the window loop's thread only), so its lists stay allocated
     PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
     const bool kept = presenter->Present(host->screen, plan);
     host->damage.Clear();
