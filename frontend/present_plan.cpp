@@ -105,7 +105,9 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
     }
 
     DamageRect bounds{width, height, 0, 0};
-    std::vector<Box> boxes;
+    // Working lists kept from call to call: a tick's plan then allocates nothing.
+    thread_local std::vector<Box> boxes;
+    boxes.clear();
     boxes.reserve(damage.rects.size());
     for (const DamageRect& d : damage.rects) {
         const DamageRect r{std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, width),
@@ -127,8 +129,9 @@ void PlanPresentation(const SurfaceDamage& damage, int width, int height, Presen
 
     // A merged box can reach neighbours it did not touch before: sweep until stable
     // (two or three sweeps in practice; the cap keeps a pathological tick bounded).
-    std::vector<Box> scratch;
-    std::vector<int> starts;
+    thread_local std::vector<Box> scratch;
+    thread_local std::vector<int> starts;
+    scratch.clear();
     scratch.reserve(boxes.size());
     for (int sweep = 0; sweep < 4 && MergeSweep(&boxes, height, &scratch, &starts); ++sweep) {
     }

@@ -63,31 +63,47 @@ constexpr int64_t kSliceMilliseconds = 10;
 // Longest sleep when no timer runs, so the watched window is still looked at now and then.
 constexpr int64_t kIdleMilliseconds = 250;
 
-// The file descriptor of SDL's X connection; -1 when SDL does not run on X11.
-int SdlX11Fd(SDL_Window* window) {
+// SDL's X connection; null when SDL does not run on X11.
+Display* SdlX11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return -1;
-    return ConnectionNumber(info.info.x11.display);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+// The next event SDL holds already, without asking X for more.
+bool TakeQueuedEvent(SDL_Event* ev) { return SDL_PeepEvents(ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
+
+// SDL reads X only when told to; each time costs a few system calls, so it is told when
+// X has sent something, and now and then for its own housekeeping.
+void PumpSdlEvents(int64_t* lastPump) {
+    SDL_PumpEvents();
+    *lastPump = SdlSaverHost::Now();
 }
 
 // Sleeps until an event may be waiting, a signal arrived or milliseconds passed (-1: the
-// idle limit). With xFd (SDL's X connection) one poll does it, so an idle saver wakes
-// once per tick; else SDL's wait in short slices. True when an SDL event is already
-// in hand in ev.
-bool WaitForWork(int xFd, int64_t milliseconds, SDL_Event* ev) {
+// idle limit). With x (SDL's X connection) one poll does it, so an idle saver wakes
+// once per tick; else SDL's wait in short slices. True when an SDL event is in hand in ev.
+bool WaitForWork(Display* x, int64_t milliseconds, SDL_Event* ev, int64_t* lastPump) {
     if (milliseconds < 0 || milliseconds > kIdleMilliseconds) milliseconds = kIdleMilliseconds;
-    if (xFd < 0 || gWakePipe[0] < 0) {
+    if (!x || gWakePipe[0] < 0) {
         return SDL_WaitEventTimeout(ev, static_cast<int>(std::min(milliseconds, kSliceMilliseconds))) != 0;
     }
-    // Events SDL has already read from the connection would not wake the poll.
-    if (SDL_PollEvent(ev)) return true;
-    pollfd fds[2] = {{xFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
-    if (!gStopSignal) poll(fds, 2, static_cast<int>(milliseconds));
-    char drain[16];
-    while (read(gWakePipe[0], drain, sizeof drain) > 0) {
+    // Events SDL or Xlib has already read from the connection would not wake the poll.
+    if (TakeQueuedEvent(ev)) return true;
+    if (XEventsQueued(x, QueuedAlready) > 0 || SdlSaverHost::Now() - *lastPump >= kIdleMilliseconds) {
+        PumpSdlEvents(lastPump);
+        if (TakeQueuedEvent(ev)) return true;
     }
-    return SDL_PollEvent(ev) != 0;
+    pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+    if (!gStopSignal && poll(fds, 2, static_cast<int>(milliseconds)) < 0) fds[0].revents = POLLIN;
+    if (fds[1].revents != 0 || gStopSignal) {
+        char drain[16];
+        while (read(gWakePipe[0], drain, sizeof drain) > 0) {
+        }
+    }
+    if (fds[0].revents != 0) PumpSdlEvents(lastPump);
+    return TakeQueuedEvent(ev);
 }
 
 int Fail(const std::string& message) {
@@ -179,7 +195,7 @@ void PresentDamage(SdlSaverHost* host, WindowPresenter* presenter, SaverWindow* 
         const DamageRect r = fps->overlay.Box(w, h);
         presenter->SetOverlay(&fps->box, r.left, r.top);
     }
-    PresentPlan plan;
+    static PresentPlan plan;  // kept between ticks (the window loop's thread only), so its lists stay allocated
     PlanPresentation(host->damage, host->screen.Width(), host->screen.Height(), &plan);
     const bool kept = presenter->Present(host->screen, plan);
     host->damage.Clear();
@@ -508,14 +524,15 @@ int RunLoop(SaverSession* s) {
     SaverWindow* saver = s->saver.get();
     int status = 0;
     std::string error;
-    const int xFd = SdlX11Fd(s->window);
+    Display* const x = SdlX11Display(s->window);
+    int64_t lastPump = SdlSaverHost::Now();
     while (!host.quitPosted) {
         // With the window gone no timer is served: only a signal or the slice ends the wait.
         const int64_t wait = s->stop.WindowGone() ? kSliceMilliseconds : host.timers.WaitTime(SdlSaverHost::Now());
         bool repaint = false, resize = false;
         int newWidth = s->width, newHeight = s->height;
         SDL_Event ev;
-        bool have = WaitForWork(xFd, wait, &ev);
+        bool have = WaitForWork(x, wait, &ev, &lastPump);
         while (have) {
             switch (ev.type) {
             case SDL_QUIT:
@@ -541,7 +558,7 @@ int RunLoop(SaverSession* s) {
                 break;
             default: break;
             }
-            have = SDL_PollEvent(&ev) != 0;
+            have = x ? TakeQueuedEvent(&ev) : SDL_PollEvent(&ev) != 0;
         }
         if (gStopSignal) s->stop.StopSignal();
 

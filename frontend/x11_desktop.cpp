@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,13 @@ void X11Desktop::Watch(uint64_t window) {
 X11Desktop::WindowNews X11Desktop::Poll() {
     WindowNews news;
     if (!display) return news;
+    // Asked every tick: when nothing is queued or waiting on the connection, that is
+    // answered without reading from it. Every request on this connection waits for its
+    // answer (Watch syncs), so nothing is left to send either.
+    if (XEventsQueued(display, QueuedAlready) == 0) {
+        pollfd ready{ConnectionNumber(display), POLLIN, 0};
+        if (poll(&ready, 1, 0) <= 0) return news;
+    }
     while (XPending(display) > 0) {
         XEvent e;
         XNextEvent(display, &e);

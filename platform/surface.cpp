@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 
+#include <sys/mman.h>
+
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
 void SurfaceDamage::Add(int left, int top, int right, int bottom) {
@@ -57,6 +59,19 @@ Surface& Surface::operator=(Surface&& o) noexcept {
     return *this;
 }
 
+namespace {
+// Screen-sized surfaces are read and written a few rows of a sprite at a time all over
+// their area: every row is another 4 KB page. Asked for before the memory is first
+// touched, 2 MB pages spare most of those address-translation misses.
+void AskForLargePages(void* memory, size_t bytes) {
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    if (bytes < 2 * kLargePage) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(memory) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(kLargePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+}  // namespace
+
 void Surface::Resize(int w, int h) {
     redHigh = false;
     if (w < 1 || h < 1) {
@@ -68,7 +83,11 @@ void Surface::Resize(int w, int h) {
     width = w;
     height = h;
     stride = w;
-    pixels.assign(static_cast<size_t>(w) * h, 0u);
+    const size_t count = static_cast<size_t>(w) * h;
+    std::vector<uint32_t>().swap(pixels);
+    pixels.reserve(count);
+    AskForLargePages(pixels.data(), count * sizeof(uint32_t));
+    pixels.assign(count, 0u);
     base = pixels.data();
 }
 

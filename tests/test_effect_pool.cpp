@@ -189,3 +189,46 @@ TEST(DirtyRects, PresentCopiesARepeatedRectangleOnce) {
     EXPECT_EQ(f.screen.GetPixel(41, 9), 0u);
     EXPECT_EQ(f.screen.GetPixel(30, 31), 0u);
 }
+
+// Rectangles that overlap in every way (a step apart, inside one another, past the
+// edges, empty): the screen changes exactly on their union, and the damage stays in it.
+TEST(DirtyRects, PresentCopiesTheUnionOfOverlappingRectangles) {
+    SceneFixture f(96, 64);
+    CWorld& w = *f.world;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) f.backBuffer.SetPixel(x, y, 0x010000u + static_cast<uint32_t>(y * 96 + x));
+    for (int round = 0; round < 20; ++round) {
+        f.screen.Fill(0);
+        SurfaceDamage damage;
+        f.screen.damage = &damage;
+        w.dirtyCount = 0;
+        bool inUnion[64][96] = {};
+        uint32_t state = 12345u + static_cast<uint32_t>(round);
+        auto next = [&](int n) {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
+        };
+        for (int i = 0; i < 60; ++i) {
+            const int x1 = next(110) - 10, y1 = next(80) - 10;
+            const int x2 = x1 + next(30), y2 = y1 + next(30);
+            w.MarkDirty(x1, y1, x2, y2);
+            if (next(2)) w.MarkDirty(x1 + next(5) - 2, y1 + next(5) - 2, x2 + next(5) - 2, y2 + next(5) - 2);
+        }
+        for (int i = 0; i < w.dirtyCount; ++i) {
+            const DirtyRect& d = w.dirtyRects[i];
+            for (int y = std::max(d.y1, 0); y < std::min(d.y2, 64); ++y)
+                for (int x = std::max(d.x1, 0); x < std::min(d.x2, 96); ++x) inUnion[y][x] = true;
+        }
+        w.PresentDirty();
+        f.screen.damage = nullptr;
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                wrong += f.screen.GetPixel(x, y) != (inUnion[y][x] ? f.backBuffer.GetPixel(x, y) : 0u);
+        EXPECT_EQ(wrong, 0) << "round " << round;
+        for (const DamageRect& r : damage.rects)
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) wrong += !inUnion[y][x];
+        EXPECT_EQ(wrong, 0) << "damage outside the rectangles, round " << round;
+    }
+}

@@ -108,6 +108,8 @@ void CWorld::Darken() {
     const int W = view.width, H = view.height;
     Surface* bg = view.background;
     Surface* screen = view.screen;
+    // Read for the blend towards the desktop, once the plinth phase is over.
+    const Surface* desktop = settings->showPlinth == 1 && round61 >= 40 ? view.desktop : nullptr;
     const long long rounds = std::min(static_cast<long long>(settings->darkenAmount) * 10, kMaxDarkenPerTick);
     // The pixels lie anywhere on the screen, so nearly every read and write misses the
     // cache: the positions of a batch are drawn first (in the same order as one by one)
@@ -122,6 +124,8 @@ void CWorld::Darken() {
             if (bg && xs[j] < bg->Width() && ys[j] < bg->Height()) __builtin_prefetch(bg->Row(ys[j]) + xs[j], 1);
             if (screen && xs[j] < screen->Width() && ys[j] < screen->Height())
                 __builtin_prefetch(screen->Row(ys[j]) + xs[j], 1);
+            if (desktop && xs[j] < desktop->Width() && ys[j] < desktop->Height())
+                __builtin_prefetch(desktop->Row(ys[j]) + xs[j], 0);
         }
         for (int j = 0; j < n; ++j) DarkenPixel(xs[j], ys[j]);
     }
