@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kOutputRate = 22050;      // every sound is converted to this rate
-constexpr Uint16 kOutputSamples = 512;  // device buffer: about 23 ms
-constexpr int kCutFadeSamples = 220;    // a cut-off sound fades out over 10 ms, not a click
+constexpr int kOutputRate = 22050;       // every sound is converted to this rate
+constexpr Uint16 kOutputSamples = 1024;  // device buffer: about 46 ms, half the wake-ups of 23 ms
+constexpr int kCutFadeSamples = 220;     // a cut-off sound fades out over 10 ms, not a click
 
 // Says once per process why the saver is silent.
 void ReportSilent(const char* why) {
