@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "shell/settings_store.h"
 
 namespace {
 // Whole numbers are digits only: no sign, no leading space (strtoull would accept both
@@ -311,5 +314,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
         return false;
     }
     *out = cl;
+    return true;
+}
+
+bool TakeCommandLine(int argc, const char* const* argv, CommandLine* out) {
+    std::string error;
+    if (!ParseCommandLine(argc, argv, out, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    if (!out->settingsFile.empty()) SetSettingsFileOverride(out->settingsFile);
     return true;
 }

@@ -39,6 +39,10 @@ struct CommandLine {
 // Parses argv. On a bad argument returns false and sets error to a one-line message.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
 
+// A program's start: parses the command line, says on standard error why a bad one is
+// refused (the program then exits 2), and points the settings store at --settings.
+bool TakeCommandLine(int argc, const char* const* argv, CommandLine* out);
+
 // An X window id in decimal or 0x hex, 1 to 0xFFFFFFFF (--window-id, XSCREENSAVER_WINDOW).
 bool ParseWindowId(const char* text, uint64_t* id);
 

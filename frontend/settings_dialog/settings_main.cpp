@@ -3,15 +3,9 @@
 #include <cstdio>
 
 #include "frontend/front_ends.h"
-#include "shell/settings_store.h"
 
 int main(int argc, char** argv) {
     CommandLine cl;
-    std::string error;
-    if (!ParseCommandLine(argc, argv, &cl, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    if (!cl.settingsFile.empty()) SetSettingsFileOverride(cl.settingsFile);
+    if (!TakeCommandLine(argc, argv, &cl)) return 2;
     return RunConfigDialog(cl);
 }
