@@ -74,14 +74,21 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
         *error = failure + reason;
         return false;
     }
+    const int w = surface.Width(), h = surface.Height();
     std::vector<uint32_t> opaque;
     try {
-        opaque.assign(surface.Pixels(), surface.Pixels() + static_cast<size_t>(surface.Width()) * surface.Height());
+        opaque.resize(static_cast<size_t>(w) * h);
     } catch (const std::bad_alloc&) {
         *error = failure + "not enough memory";
         return false;
     }
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
+    // Row by row through Row(), so a surface drawing into a window's memory (rows a pitch
+    // apart, red and blue exchanged) is written as it looks.
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = surface.Row(y);
+        uint32_t* out = opaque.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = (surface.RedHigh() ? SwapRedBlue(row[x]) : row[x]) | 0xFF000000u;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), surface.Width(), surface.Height(), 32,
                                                         surface.Width() * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {

@@ -37,7 +37,7 @@ void FitPicture(const Surface& src, int width, int height, Surface* dst, Picture
     const int sw = src.Width(), sh = src.Height();
     if (sw <= 0 || sh <= 0 || dst->Width() <= 0) return;
     if (sw == width && sh == height) {
-        std::copy(src.Pixels(), src.Pixels() + static_cast<size_t>(sw) * sh, dst->Pixels());
+        BitBlt(dst, 0, 0, sw, sh, &src, 0, 0, SRCCOPY);  // rows and channel order as src keeps them
         return;
     }
     // The picture scaled to the window's width; to its height instead when that is too

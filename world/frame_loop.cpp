@@ -11,6 +11,12 @@ namespace {
 // Darkening touches at most this many pixels per tick, so a huge stored amount keeps
 // the tick bounded (the dialog's top value, 50, asks for 500).
 constexpr long long kMaxDarkenPerTick = 50000;
+
+// Asks for the memory of pixel (x, y) ahead of its use; nothing for a missing surface or
+// a pixel outside it (x and y are never negative here).
+inline void PrefetchPixel(const Surface* s, int x, int y) {
+    if (s && x < s->Width() && y < s->Height()) __builtin_prefetch(s->Row(y) + x);
+}
 }  // namespace
 
 void CWorld::Tick() {
@@ -121,11 +127,9 @@ void CWorld::Darken() {
         for (int j = 0; j < n; ++j) {
             xs[j] = RandomInt(W);
             ys[j] = RandomInt(H);
-            if (bg && xs[j] < bg->Width() && ys[j] < bg->Height()) __builtin_prefetch(bg->Row(ys[j]) + xs[j], 1);
-            if (screen && xs[j] < screen->Width() && ys[j] < screen->Height())
-                __builtin_prefetch(screen->Row(ys[j]) + xs[j], 1);
-            if (desktop && xs[j] < desktop->Width() && ys[j] < desktop->Height())
-                __builtin_prefetch(desktop->Row(ys[j]) + xs[j], 0);
+            PrefetchPixel(bg, xs[j], ys[j]);
+            PrefetchPixel(screen, xs[j], ys[j]);
+            PrefetchPixel(desktop, xs[j], ys[j]);
         }
         for (int j = 0; j < n; ++j) DarkenPixel(xs[j], ys[j]);
     }
