@@ -210,72 +210,96 @@ void WindowPresenter::CopyRect(const Surface& screen, const DamageRect& r) {
     sdlRects.push_back({w.left, w.top, w.right - w.left, w.bottom - w.top});
 }
 
+void WindowPresenter::PresentTexture(const Surface& screen, const PresentPlan& plan) {
+    bool full = plan.full;
+    if (!texture || textureW != screen.Width() || textureH != screen.Height()) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
+                                    screen.Height());
+        textureW = screen.Width();
+        textureH = screen.Height();
+        full = true;
+    }
+    if (!texture) return;
+    const int pitch = screen.Width() * 4;
+    auto upload = [&](const SDL_Rect& r) { SDL_UpdateTexture(texture, &r, screen.Row(r.y) + r.x, pitch); };
+    if (full) {
+        upload({0, 0, screen.Width(), screen.Height()});
+    } else {
+        for (const DamageRect& d : plan.rects) upload({d.left, d.top, d.right - d.left, d.bottom - d.top});
+        for (const DamagePoint& p : plan.points) upload({p.x, p.y, 1, 1});
+    }
+    // A renderer's back buffer is not kept between frames: the texture goes out whole.
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    if (overlay && overlay->Width() > 0 && overlay->Height() > 0) {
+        if (!overlayTexture || overlayW != overlay->Width() || overlayH != overlay->Height()) {
+            if (overlayTexture) SDL_DestroyTexture(overlayTexture);
+            overlayW = overlay->Width();
+            overlayH = overlay->Height();
+            overlayTexture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, overlayW, overlayH);
+        }
+        if (overlayTexture) {
+            SDL_UpdateTexture(overlayTexture, nullptr, overlay->Row(0), overlayW * 4);
+            const SDL_Rect at{overlayX, overlayY, overlayW, overlayH};
+            SDL_RenderCopy(renderer, overlayTexture, nullptr, &at);
+        }
+    }
+    SDL_RenderPresent(renderer);
+    ++fullPresents;
+}
+
+WindowPresenter::SurfaceCheck WindowPresenter::FollowWindowSurface(const Surface& screen) {
+    // SDL drops the window's surface when it learns of a new size; the new one starts
+    // blank and needs everything.
+    SDL_Surface* current = SDL_GetWindowSurface(window);
+    if (current != windowSurface || !current || current->w != width || current->h != height) {
+        Surface* screenInPlace = adopted;
+        adopted = nullptr;
+        if (!AttachWindowSurface()) {
+            windowSurface = nullptr;
+            target = PixelTarget{};
+            if (screenInPlace) screenInPlace->Resize(screen.Width(), screen.Height());
+            return SurfaceCheck::Lost;
+        }
+        if (!screenInPlace) return SurfaceCheck::Remade;
+        // The old memory is gone: the screen draws into the new one if it still fits,
+        // else into memory of its own again; either way it must be painted afresh.
+        const int w = screenInPlace->Width(), h = screenInPlace->Height();
+        if (windowSurface->w != w || windowSurface->h != h || !AdoptInto(screenInPlace)) screenInPlace->Resize(w, h);
+        return SurfaceCheck::Repaint;
+    }
+    return SurfaceCheck::Same;
+}
+
+void WindowPresenter::ComposeOverlay() {
+    if (!(overlay && target.pixels && overlay->Width() > 0 && overlay->Height() > 0 && overlayX >= 0 && overlayY >= 0 &&
+          overlayX + overlay->Width() <= width && overlayY + overlay->Height() <= height))
+        return;
+    // The overlay is in window pixels already: a plain copy into its corner.
+    PixelTarget corner = target;
+    corner.pixels +=
+        static_cast<size_t>(overlayY) * target.pitch + static_cast<size_t>(overlayX) * target.packing.bytesPerPixel;
+    corner.width = overlay->Width();
+    corner.height = overlay->Height();
+    CopyScaled(*overlay, {0, 0, corner.width, corner.height}, 1, corner);
+    sdlRects.push_back({overlayX, overlayY, corner.width, corner.height});
+}
+
 bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
     if (!window) return true;
     bool full = plan.full;
     sdlRects.clear();
     if (renderer) {
-        // Without X: a texture the screen's size, stretched over the window by SDL.
-        if (!texture || textureW != screen.Width() || textureH != screen.Height()) {
-            if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
-                                        screen.Height());
-            textureW = screen.Width();
-            textureH = screen.Height();
-            full = true;
-        }
-        if (!texture) return true;
-        const int pitch = screen.Width() * 4;
-        auto upload = [&](const SDL_Rect& r) { SDL_UpdateTexture(texture, &r, screen.Row(r.y) + r.x, pitch); };
-        if (full) {
-            upload({0, 0, screen.Width(), screen.Height()});
-        } else {
-            for (const DamageRect& d : plan.rects) upload({d.left, d.top, d.right - d.left, d.bottom - d.top});
-            for (const DamagePoint& p : plan.points) upload({p.x, p.y, 1, 1});
-        }
-        // A renderer's back buffer is not kept between frames: the texture goes out whole.
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        if (overlay && overlay->Width() > 0 && overlay->Height() > 0) {
-            if (!overlayTexture || overlayW != overlay->Width() || overlayH != overlay->Height()) {
-                if (overlayTexture) SDL_DestroyTexture(overlayTexture);
-                overlayW = overlay->Width();
-                overlayH = overlay->Height();
-                overlayTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                                   overlayW, overlayH);
-            }
-            if (overlayTexture) {
-                SDL_UpdateTexture(overlayTexture, nullptr, overlay->Row(0), overlayW * 4);
-                const SDL_Rect at{overlayX, overlayY, overlayW, overlayH};
-                SDL_RenderCopy(renderer, overlayTexture, nullptr, &at);
-            }
-        }
-        SDL_RenderPresent(renderer);
-        ++fullPresents;
+        PresentTexture(screen, plan);
         return true;
     }
     if (windowSurface) {
-        // SDL drops the window's surface when it learns of a new size; the new one starts
-        // blank and needs everything.
-        SDL_Surface* current = SDL_GetWindowSurface(window);
-        if (current != windowSurface || !current || current->w != width || current->h != height) {
-            Surface* screenInPlace = adopted;
-            adopted = nullptr;
-            if (!AttachWindowSurface()) {
-                windowSurface = nullptr;
-                target = PixelTarget{};
-                if (screenInPlace) screenInPlace->Resize(screen.Width(), screen.Height());
-                return true;
-            }
-            if (!screenInPlace) {
-                full = true;
-            } else {
-                // The old memory is gone: the screen draws into the new one if it still fits,
-                // else into memory of its own again; either way it must be painted afresh.
-                const int w = screenInPlace->Width(), h = screenInPlace->Height();
-                if (windowSurface->w != w || windowSurface->h != h || !AdoptInto(screenInPlace))
-                    screenInPlace->Resize(w, h);
-                return false;
-            }
+        switch (FollowWindowSurface(screen)) {
+        case SurfaceCheck::Lost: return true;
+        case SurfaceCheck::Repaint: return false;
+        case SurfaceCheck::Remade: full = true; break;
+        case SurfaceCheck::Same: break;
         }
     }
     if (adopted) {
@@ -297,17 +321,7 @@ bool WindowPresenter::Present(const Surface& screen, const PresentPlan& plan) {
         for (const DamagePoint& p : plan.points) CopyRect(screen, {p.x, p.y, p.x + 1, p.y + 1});
     }
     const size_t sceneRects = sdlRects.size();
-    if (overlay && target.pixels && overlay->Width() > 0 && overlay->Height() > 0 && overlayX >= 0 && overlayY >= 0 &&
-        overlayX + overlay->Width() <= width && overlayY + overlay->Height() <= height) {
-        // The overlay is in window pixels already: a plain copy into its corner.
-        PixelTarget corner = target;
-        corner.pixels +=
-            static_cast<size_t>(overlayY) * target.pitch + static_cast<size_t>(overlayX) * target.packing.bytesPerPixel;
-        corner.width = overlay->Width();
-        corner.height = overlay->Height();
-        CopyScaled(*overlay, {0, 0, corner.width, corner.height}, 1, corner);
-        sdlRects.push_back({overlayX, overlayY, corner.width, corner.height});
-    }
+    ComposeOverlay();
     if (sdlRects.empty()) return true;
     Flush();
     if (full) {

@@ -77,6 +77,13 @@ private:
     // Copies one screen rectangle into the target memory and notes the window rectangle.
     void CopyRect(const Surface& screen, const DamageRect& r);
     void Flush();
+    // Without X: the screen through a streaming texture stretched over the window.
+    void PresentTexture(const Surface& screen, const PresentPlan& plan);
+    // What became of SDL's window surface since the last frame.
+    enum class SurfaceCheck { Same, Remade, Lost, Repaint };
+    SurfaceCheck FollowWindowSurface(const Surface& screen);
+    // Lays the overlay (already in window pixels) into its corner of the target memory.
+    void ComposeOverlay();
 
     SDL_Window* window = nullptr;  // not owned
     int scale = 1;                 // window pixels per screen pixel, each way
