@@ -5,10 +5,57 @@
 #include "frontend/front_ends.h"
 #include "frontend/instance_seed.h"
 #include "frontend/picture_fit.h"
-#include "people/person.h"
 #include "shell/display_scale.h"
 #include "shell/headless.h"
 #include "shell/output_file.h"
+
+namespace {
+// The start picture on the scene's screen: the backdrop, else the built-in test desktop
+// (drawn at the full size and reduced when the scene is scaled). Says why it fails.
+bool PaintStart(const CommandLine& cl, int scale, Surface* screen) {
+    const int sceneW = screen->Width(), sceneH = screen->Height();
+    if (!cl.backdrop.empty()) {
+        std::string error;
+        if (!LoadPicture(cl.backdrop, sceneW, sceneH, screen, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+    } else if (scale == 1) {
+        DrawTestDesktop(screen);
+    } else {
+        // The test desktop drawn at the full size and reduced, as a real desktop would be.
+        Surface full;
+        if (!full.TryResize(cl.width, cl.height)) {
+            std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+            return false;
+        }
+        DrawTestDesktop(&full);
+        FitPicture(full, sceneW, sceneH, screen, PictureFit::Cover);
+    }
+    return true;
+}
+
+// The last frame as a PNG at the full --size: with a scale, each scene pixel an N x N block.
+bool WriteSnapshot(const CommandLine& cl, int scale, const Surface& screen) {
+    const int sceneW = screen.Width(), sceneH = screen.Height();
+    std::string error;
+    Surface blocks;
+    if (scale > 1) {
+        if (!blocks.TryResize(cl.width, cl.height)) {
+            std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
+            return false;
+        }
+        const PixelTarget target{reinterpret_cast<uint8_t*>(blocks.Pixels()), cl.width * 4, cl.width, cl.height,
+                                 PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000)};
+        CopyScaled(screen, {0, 0, sceneW, sceneH}, scale, target);
+    }
+    if (!SavePng(scale > 1 ? blocks : screen, cl.snapshot, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
 
 int RunHeadless(const CommandLine& cl) {
     // Both outputs are checked before running rather than after a long run, and neither
@@ -42,24 +89,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
         return 1;
     }
-    if (!cl.backdrop.empty()) {
-        std::string error;
-        if (!LoadPicture(cl.backdrop, sceneW, sceneH, &host.screen, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-    } else if (scale == 1) {
-        DrawTestDesktop(&host.screen);
-    } else {
-        // The test desktop drawn at the full size and reduced, as a real desktop would be.
-        Surface full;
-        if (!full.TryResize(cl.width, cl.height)) {
-            std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
-            return 1;
-        }
-        DrawTestDesktop(&full);
-        FitPicture(full, sceneW, sceneH, &host.screen, PictureFit::Cover);
-    }
+    if (!PaintStart(cl, scale, &host.screen)) return 1;
 
     auto window = std::make_unique<SaverWindow>(&host);
     window->SetSettingOverrides(cl.overrides);
@@ -68,15 +98,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
         return 1;
     }
-    if (cl.demoFinale) {
-        // A finale round in which every newcomer sides with tribe 1: the other tribes are
-        // left with their Shamans alone, lose them, and tribe 1 walks the word.
-        CWorld& world = *window->World();
-        world.round11 = 0;
-        for (CPerson* p : world.people)
-            if (p && p->kind != kKindShaman) p->tribe = 1;
-        window->ScreenSaverProc(WM_TIMER, kArmageddonTimerId, 0);
-    }
+    if (cl.demoFinale) StartDemoFinale(*window);
     for (long long t = 1; t <= cl.ticks; ++t) {
         host.Step(*window);
         if (trace.Stream() && window->World()) WriteTraceLine(trace.Stream(), t, *window->World());
@@ -86,24 +108,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
         status = 1;
     }
-    if (!cl.snapshot.empty()) {
-        std::string error;
-        Surface blocks;
-        if (scale > 1) {
-            if (!blocks.TryResize(cl.width, cl.height)) {
-                std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
-                window->ScreenSaverProc(WM_DESTROY, 0, 0);
-                return 1;
-            }
-            const PixelTarget target{reinterpret_cast<uint8_t*>(blocks.Pixels()), cl.width * 4, cl.width, cl.height,
-                                     PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000)};
-            CopyScaled(host.screen, {0, 0, sceneW, sceneH}, scale, target);
-        }
-        if (!SavePng(scale > 1 ? blocks : host.screen, cl.snapshot, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            status = 1;
-        }
-    }
+    if (!cl.snapshot.empty() && !WriteSnapshot(cl, scale, host.screen)) status = 1;
     window->ScreenSaverProc(WM_DESTROY, 0, 0);
     return status;
 }

@@ -88,3 +88,12 @@ void DrawTestDesktop(Surface* s) {
     for (int i = 0; i < 4; ++i) FillRect(s, 90 + i * 130, H - 22, 210 + i * 130, H - 6, MakeColour(58, 62, 72));
     if (s->damage) s->damage->MarkEverything();
 }
+
+void StartDemoFinale(SaverWindow& window) {
+    CWorld* world = window.World();
+    if (!world) return;
+    world->round11 = 0;
+    for (CPerson* p : world->people)
+        if (p && p->kind != kKindShaman) p->tribe = 1;
+    window.ScreenSaverProc(WM_TIMER, kArmageddonTimerId, 0);
+}

@@ -37,5 +37,9 @@ private:
 // Writes one trace line (a JSON object) describing the world after a tick.
 void WriteTraceLine(std::FILE* out, long long tick, const CWorld& world);
 
+// Begins a finale round in which every newcomer sides with tribe 1: the other tribes are
+// left with their Shamans alone, lose them, and tribe 1 walks the word (--demo-finale).
+void StartDemoFinale(SaverWindow& window);
+
 // Fills a surface with the built-in test picture: a tidy desktop of windows and icons.
 void DrawTestDesktop(Surface* surface);

@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "people/person.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
 #include "temp_folder.h"
@@ -55,12 +54,7 @@ Digests RunCase(const GoldenCase& c) {
     window->ScreenSaverProc(WM_CREATE, 0, 0);
     Fnv64 trace;
     if (CWorld* world = window->World()) {
-        if (c.demoFinale) {
-            world->round11 = 0;
-            for (CPerson* p : world->people)
-                if (p && p->kind != kKindShaman) p->tribe = 1;
-            window->ScreenSaverProc(WM_TIMER, kArmageddonTimerId, 0);
-        }
+        if (c.demoFinale) StartDemoFinale(*window);
         char* text = nullptr;
         size_t size = 0;
         std::FILE* out = open_memstream(&text, &size);
