@@ -519,11 +519,57 @@ void OpenSoundIfWanted(SaverSession* s) {
 
 // Delivers events and timers to the window procedure until the saver ends. Returns the
 // exit status.
+// Hands one SDL event to the window procedure, or notes what it asks of the loop.
+void DispatchEvent(SaverSession* s, const SDL_Event& ev, bool* repaint) {
+    switch (ev.type) {
+    case SDL_QUIT:
+        // A daemon's window is closed by the daemon, which our own watch sees.
+        if (s->mode != RunMode::Embedded) s->host->closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE && s->mode != RunMode::Embedded) s->host->closeRequested = true;
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) *repaint = true;
+        break;
+    case SDL_KEYDOWN:
+        if (!ev.key.repeat) s->saver->ScreenSaverProc(WM_KEYDOWN, static_cast<uintptr_t>(ev.key.keysym.sym), 0);
+        break;
+    case SDL_KEYUP: s->saver->ScreenSaverProc(WM_KEYUP, static_cast<uintptr_t>(ev.key.keysym.sym), 0); break;
+    case SDL_MOUSEMOTION:
+        s->saver->ScreenSaverProc(WM_MOUSEMOVE, 0, PackMousePosition(ev.motion.x, ev.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        s->saver->ScreenSaverProc(MessageForButton(ev.button.button, ev.type == SDL_MOUSEBUTTONDOWN), 0,
+                                  PackMousePosition(ev.button.x, ev.button.y));
+        break;
+    default: break;
+    }
+}
+
+// The scene is built for one size: a window of a new size starts it afresh. Returns the
+// run's status when that fails, else 0.
+int RestartAtSize(SaverSession* s, int width, int height) {
+    s->saver->ScreenSaverProc(WM_DESTROY, 0, 0);
+    s->host->quitPosted = false;
+    s->width = width;
+    s->height = height;
+    // SDL does not follow a foreign window's size by itself: tell it, so its window
+    // surface is remade at the new size and the whole window is drawn.
+    if (s->mode == RunMode::Embedded) SDL_SetWindowSize(s->window, s->width, s->height);
+    SDL_PumpEvents();  // lets SDL see the new size before its surface is remade
+    std::string error;
+    if (!PrepareStart(s, &error)) return Fail(error);
+    s->saver->ScreenSaverProc(WM_CREATE, 0, 0);
+    if (!s->saver->World())
+        return Fail(NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale)));
+    OpenSoundIfWanted(s);
+    return 0;
+}
+
 int RunLoop(SaverSession* s) {
     SdlSaverHost& host = *s->host;
     SaverWindow* saver = s->saver.get();
     int status = 0;
-    std::string error;
     Display* const x = SdlX11Display(s->window);
     int64_t lastPump = SdlSaverHost::Now();
     while (!host.quitPosted) {
@@ -534,30 +580,7 @@ int RunLoop(SaverSession* s) {
         SDL_Event ev;
         bool have = WaitForWork(x, wait, &ev, &lastPump);
         while (have) {
-            switch (ev.type) {
-            case SDL_QUIT:
-                // A daemon's window is closed by the daemon, which our own watch sees.
-                if (s->mode != RunMode::Embedded) host.closeRequested = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_CLOSE && s->mode != RunMode::Embedded)
-                    host.closeRequested = true;
-                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) repaint = true;
-                break;
-            case SDL_KEYDOWN:
-                if (!ev.key.repeat) saver->ScreenSaverProc(WM_KEYDOWN, static_cast<uintptr_t>(ev.key.keysym.sym), 0);
-                break;
-            case SDL_KEYUP: saver->ScreenSaverProc(WM_KEYUP, static_cast<uintptr_t>(ev.key.keysym.sym), 0); break;
-            case SDL_MOUSEMOTION:
-                saver->ScreenSaverProc(WM_MOUSEMOVE, 0, PackMousePosition(ev.motion.x, ev.motion.y));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                saver->ScreenSaverProc(MessageForButton(ev.button.button, ev.type == SDL_MOUSEBUTTONDOWN), 0,
-                                       PackMousePosition(ev.button.x, ev.button.y));
-                break;
-            default: break;
-            }
+            DispatchEvent(s, ev, &repaint);
             have = x ? TakeQueuedEvent(&ev) : SDL_PollEvent(&ev) != 0;
         }
         if (gStopSignal) s->stop.StopSignal();
@@ -579,26 +602,8 @@ int RunLoop(SaverSession* s) {
         if (host.closeRequested) break;
 
         if (resize && newWidth > 0 && newHeight > 0) {
-            // The scene is built for one size: a new size starts it afresh.
-            saver->ScreenSaverProc(WM_DESTROY, 0, 0);
-            host.quitPosted = false;
-            s->width = newWidth;
-            s->height = newHeight;
-            // SDL does not follow a foreign window's size by itself: tell it, so its window
-            // surface is remade at the new size and the whole window is drawn.
-            if (s->mode == RunMode::Embedded) SDL_SetWindowSize(s->window, s->width, s->height);
-            SDL_PumpEvents();  // lets SDL see the new size before its surface is remade
-            if (!PrepareStart(s, &error)) {
-                status = Fail(error);
-                break;
-            }
-            saver->ScreenSaverProc(WM_CREATE, 0, 0);
-            if (!saver->World()) {
-                status =
-                    Fail(NotEnoughMemoryMessage(LogicalLength(s->width, s->scale), LogicalLength(s->height, s->scale)));
-                break;
-            }
-            OpenSoundIfWanted(s);
+            status = RestartAtSize(s, newWidth, newHeight);
+            if (status != 0) break;
             repaint = true;
         }
 
