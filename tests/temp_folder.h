@@ -1,5 +1,6 @@
-// A folder of the test's own under the temporary directory, removed with everything in
-// it (read-only entries and subfolders too) when the test is done with it.
+// Test helpers around files: a folder of the test's own (removed with everything in it,
+// read-only entries and subfolders too), a private settings file, and a check of all
+// seven values of a settings record.
 #pragma once
 
 #include <glib.h>
@@ -50,6 +51,9 @@ struct TempFolder {
     int Count() const { return static_cast<int>(Names().size()); }
 };
 
+#include <gtest/gtest.h>
+
+#include "platform/settings.h"
 #include "shell/settings_store.h"
 
 // A settings file of the test's own, which the settings store reads and writes while this lives.
@@ -72,3 +76,19 @@ struct PrivateSettings {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
+
+// Checks all seven values of a settings record, naming the one that differs.
+inline void ExpectRecord(const Settings& s, int people, int armageddon, int darken, int footprints, int sound,
+                         int blacken, int plinth) {
+    EXPECT_EQ(s.numberOfPeople, people);
+    EXPECT_EQ(s.armageddonTime, armageddon);
+    EXPECT_EQ(s.darkenAmount, darken);
+    EXPECT_EQ(s.footprintAmount, footprints);
+    EXPECT_EQ(s.soundEffects, sound);
+    EXPECT_EQ(s.blackenScreen, blacken);
+    EXPECT_EQ(s.showPlinth, plinth);
+}
+inline void ExpectRecord(const Settings& s, const Settings& e) {
+    ExpectRecord(s, e.numberOfPeople, e.armageddonTime, e.darkenAmount, e.footprintAmount, e.soundEffects,
+                 e.blackenScreen, e.showPlinth);
+}

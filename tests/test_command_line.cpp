@@ -243,13 +243,7 @@ TEST(SettingOverrides, ReplaceOnlyTheGivenFields) {
     o.Set(kSettingDarkenToPicture, 0);
     Settings s{120, 200, 30, 40, 1, 1, 1};
     o.ApplyTo(&s);
-    EXPECT_EQ(s.numberOfPeople, 180);
-    EXPECT_EQ(s.armageddonTime, 200);
-    EXPECT_EQ(s.darkenAmount, 30);
-    EXPECT_EQ(s.footprintAmount, 40);
-    EXPECT_EQ(s.soundEffects, 1);
-    EXPECT_EQ(s.blackenScreen, 1);
-    EXPECT_EQ(s.showPlinth, 0);
+    ExpectRecord(s, 180, 200, 30, 40, 1, 1, 0);
 }
 
 TEST(SettingOverrides, TheSaverRunsWithThemAndTheFileKeepsItsValues) {

@@ -10,6 +10,7 @@
 #include "shell/config_dialog.h"
 #include "shell/settings.h"
 #include "shell/settings_store.h"
+#include "temp_folder.h"
 
 namespace {
 // Records what the dialog asks of its window.
@@ -170,13 +171,7 @@ TEST_F(ConfigDialogTest, OkSavesBarsAndCheckBoxesAndNextOpeningShowsThem) {
         EXPECT_TRUE(host.savedOnEnd);
     }
     const Settings s = Stored();
-    EXPECT_EQ(s.numberOfPeople, 160);
-    EXPECT_EQ(s.armageddonTime, 305);
-    EXPECT_EQ(s.darkenAmount, 20);
-    EXPECT_EQ(s.footprintAmount, 100);
-    EXPECT_EQ(s.soundEffects, 0);
-    EXPECT_EQ(s.blackenScreen, 1);
-    EXPECT_EQ(s.showPlinth, 0);
+    ExpectRecord(s, 160, 305, 20, 100, 0, 1, 0);
 
     CConfigDialog again(&host);
     again.InitDialog();

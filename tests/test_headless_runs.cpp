@@ -161,13 +161,7 @@ TEST(SaverWindowProc, PreviewAndPaletteDisplayOverridesAreNeverSaved) {
         const std::string before = run.FileText();
         ASSERT_NE(run.window->World(), nullptr);
         const Settings& s = run.window->SaverSettings();
-        EXPECT_EQ(s.numberOfPeople, c.expected.numberOfPeople);
-        EXPECT_EQ(s.armageddonTime, c.expected.armageddonTime);
-        EXPECT_EQ(s.darkenAmount, c.expected.darkenAmount);
-        EXPECT_EQ(s.footprintAmount, c.expected.footprintAmount);
-        EXPECT_EQ(s.soundEffects, c.expected.soundEffects);
-        EXPECT_EQ(s.blackenScreen, c.expected.blackenScreen);
-        EXPECT_EQ(s.showPlinth, c.expected.showPlinth);
+        ExpectRecord(s, c.expected);
         EXPECT_EQ(run.window->World()->view.indexedColour, c.indexed);
         // A black start wherever the start is blackened; the desktop otherwise.
         EXPECT_EQ(run.ScreenIsBlack(), c.expected.blackenScreen == 1);

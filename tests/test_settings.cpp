@@ -49,15 +49,6 @@ struct TempSettings {
     bool Exists() const { return g_file_test(file.c_str(), G_FILE_TEST_EXISTS); }
 };
 
-void ExpectRecord(const Settings& s, int a, int b, int c, int d, int e, int f, int g) {
-    EXPECT_EQ(s.numberOfPeople, a);
-    EXPECT_EQ(s.armageddonTime, b);
-    EXPECT_EQ(s.darkenAmount, c);
-    EXPECT_EQ(s.footprintAmount, d);
-    EXPECT_EQ(s.soundEffects, e);
-    EXPECT_EQ(s.blackenScreen, f);
-    EXPECT_EQ(s.showPlinth, g);
-}
 }  // namespace
 
 TEST(Settings, FirstRunCreatesFileWithDefaults) {
