@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+// A folder of the test's own under the temporary directory.
 struct TempFolder {
     std::string path;  // the folder, made afresh by the constructor
 
