@@ -1,8 +1,11 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include <sys/mman.h>
 
@@ -60,23 +63,51 @@ Surface& Surface::operator=(Surface&& o) noexcept {
 }
 
 namespace {
-// Screen-sized surfaces are read and written a few rows of a sprite at a time all over
-// their area: every row is another 4 KB page. Asked for before the memory is first
-// touched, 2 MB pages spare most of those address-translation misses.
-void AskForLargePages(void* memory, size_t bytes) {
-    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-    if (bytes < 2 * kLargePage) return;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(memory) + kLargePage - 1) & ~(kLargePage - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(kLargePage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+constexpr size_t kMappedPixels = size_t{1} << 20;  // blocks from here up are mapped on their own
+constexpr size_t kLargePage = size_t{2} << 20;
+
+size_t MappedSize(size_t bytes) {
+    const size_t page = 4096;
+    return (bytes + page - 1) / page * page;
 }
 }  // namespace
+
+void* AllocatePixels(size_t bytes) {
+    if (bytes < kMappedPixels) {
+        if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+        throw std::bad_alloc();
+    }
+    // Mapped with room to start on a large-page boundary; the rest is unmapped again.
+    const size_t size = MappedSize(bytes);
+    if (size > SIZE_MAX - kLargePage) throw std::bad_alloc();
+    void* raw = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + size + kLargePage;
+    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    // Screen-sized surfaces are read and written a few rows of a sprite at a time all over
+    // their area: every row is another 4 KB page. Asked for before the memory is first
+    // touched, 2 MB pages spare most of those address-translation misses.
+    if (size >= 2 * kLargePage) madvise(reinterpret_cast<void*>(aligned), size / kLargePage * kLargePage, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void FreePixels(void* memory, size_t bytes) {
+    if (!memory) return;
+    if (bytes < kMappedPixels) {
+        std::free(memory);
+        return;
+    }
+    munmap(memory, MappedSize(bytes));
+}
 
 void Surface::Resize(int w, int h) {
     redHigh = false;
     if (w < 1 || h < 1) {
         width = height = stride = 0;
-        std::vector<uint32_t>().swap(pixels);  // gives the memory back, not just the size
+        decltype(pixels)().swap(pixels);  // gives the memory back, not just the size
         base = nullptr;
         return;
     }
@@ -84,15 +115,14 @@ void Surface::Resize(int w, int h) {
     height = h;
     stride = w;
     const size_t count = static_cast<size_t>(w) * h;
-    std::vector<uint32_t>().swap(pixels);
+    decltype(pixels)().swap(pixels);
     pixels.reserve(count);
-    AskForLargePages(pixels.data(), count * sizeof(uint32_t));
     pixels.assign(count, 0u);
     base = pixels.data();
 }
 
 void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
-    std::vector<uint32_t>().swap(pixels);
+    decltype(pixels)().swap(pixels);
     const bool usable = memory && w >= 1 && h >= 1 && pitch >= w;
     width = usable ? w : 0;
     height = usable ? h : 0;
@@ -108,7 +138,7 @@ bool Surface::TryResize(int w, int h) {
         // Out of memory, or more pixels than a vector can hold. The old pixels go too,
         // so a failed screen-sized surface holds no memory.
         width = height = stride = 0;
-        std::vector<uint32_t>().swap(pixels);
+        decltype(pixels)().swap(pixels);
         base = nullptr;
         redHigh = false;
         return false;

@@ -52,6 +52,31 @@ public:
     bool everything;  // true when the whole surface must be copied
 };
 
+// Pixel memory. Blocks of a megabyte and more are mapped on their own, on a 2 MB
+// boundary: a surface given back returns its memory to the system at once, whatever
+// else the heap holds (a freed block inside the heap stays resident until it is trimmed,
+// and is counted in the peak), and a screen-sized one can use large pages.
+void* AllocatePixels(size_t bytes);
+void FreePixels(void* memory, size_t bytes);
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { FreePixels(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const PixelAllocator<U>&) const {
+        return false;
+    }
+};
+
 // Red and blue exchanged: 0x00BBGGRR to 0x00RRGGBB and back.
 inline uint32_t SwapRedBlue(uint32_t c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
@@ -103,7 +128,7 @@ public:
 private:
     int width = 0;                 // pixels per row
     int height = 0;                // rows
-    std::vector<uint32_t> pixels;  // row-major, top row first; empty on an adopted surface
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels;  // row-major, top row first; empty on an adopted surface
     uint32_t* base = nullptr;      // the first pixel: pixels' own, or the adopted memory
     int stride = 0;                // pixels from one row to the next
     bool redHigh = false;          // the memory holds 0x00RRGGBB
