@@ -103,3 +103,25 @@ TEST(ProgramRuns, OutOfMemorySaysSoAndExitsOne) {
     EXPECT_EQ(r.err, "vandrel: not enough memory for a 7680 x 4320 scene\n");
 #endif
 }
+
+// Started with standard error (or all three streams) closed, the program's messages must
+// not land in the first file it opens: the trace stays nothing but its JSON lines.
+TEST(ProgramRuns, ClosedStandardStreamsKeepMessagesOutOfOutputFiles) {
+    for (const char* closing : {"2>&-", "<&- >&- 2>&-"}) {
+        Folder dir;
+        // A read-only settings file missing keys: the run says once that it cannot store them.
+        dir.Write("settings.ini", "[Vandrel Screensaver]\nSound Effects=0\n");
+        ASSERT_EQ(chmod(dir.At("settings.ini").c_str(), 0444), 0);
+        const std::string trace = dir.At("run.jsonl");
+        const Result r = RunProgram("", "--headless --size 320x240 --ticks 5 --trace '" + trace + "' " + closing, dir);
+        EXPECT_EQ(r.status, 0) << closing;
+        std::ifstream in(trace);
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line)) {
+            ++lines;
+            EXPECT_TRUE(line.size() >= 2 && line.front() == '{' && line.back() == '}') << closing << ": " << line;
+        }
+        EXPECT_GT(lines, 0) << closing;
+    }
+}
