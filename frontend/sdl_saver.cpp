@@ -357,7 +357,9 @@ void ReadStartPicture(SaverSession* s) {
     // Under XScreenSaver (or xsecurelock) the user's picture preferences decide, and
     // nothing of the screen shows when they turned grabbing off.
     const char* home = std::getenv("HOME");
-    const ImagePreferences prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults());
+    std::string prefsWarning;
+    const ImagePreferences prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults(), &prefsWarning);
+    if (!prefsWarning.empty()) std::fprintf(stderr, "%s\n", prefsWarning.c_str());
     switch (ChooseStartPicture(prefs)) {
     case StartPictureSource::Screenshot:
         // The daemon's screenshot; the screen itself only when drawing on the real root
@@ -371,7 +373,8 @@ void ReadStartPicture(SaverSession* s) {
     case StartPictureSource::RandomImage: {
         const std::vector<std::string> pictures = PicturesIn(prefs.imageDirectory);
         if (pictures.empty()) {
-            std::fprintf(stderr, "vandrel: no pictures in '%s'; starting from black\n", prefs.imageDirectory.c_str());
+            std::fprintf(stderr, "vandrel: no pictures in %s; starting from black\n",
+                         QuotedForMessage(prefs.imageDirectory).c_str());
             break;
         }
         const uint32_t pick = s->cl.haveSeed ? s->cl.seed : InstanceSeedNow(s->target);

@@ -4,6 +4,8 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -82,6 +84,52 @@ TEST(XScreenSaverPrefs, AppDefaultsFillWhatTheUserLeftOutAndNothingMeansNoGrabbi
     p = LoadImagePreferences(home.path + "/nowhere", {home.path + "/nothing"});
     EXPECT_FALSE(p.grabDesktopImages);
     EXPECT_EQ(ChooseStartPicture(p), StartPictureSource::Black);
+}
+
+// A ~/.xscreensaver that is a link to an endless device, a pipe nobody writes to or a
+// huge file is left aside at once with one line; the app-defaults then decide.
+TEST(XScreenSaverPrefs, HostileUserFilesAreLeftAsideForTheDefaults) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& file);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](const std::string& f) { ASSERT_EQ(symlink("/dev/zero", f.c_str()), 0); },
+         "not a regular file"},
+        {"FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+        // Sparse: it takes no room on the disk.
+        {"1 GB file",
+         [](const std::string& f) {
+             std::ofstream(f) << "grabDesktopImages: False\n";
+             ASSERT_EQ(truncate(f.c_str(), off_t{1} << 30), 0);
+         },
+         "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsHome home;
+        home.Write("app-defaults", "*grabDesktopImages: True\n");
+        c.make(home.path + "/.xscreensaver");
+        std::string warning;
+        const ImagePreferences p = LoadImagePreferences(home.path, {home.path + "/app-defaults"}, &warning);
+        EXPECT_TRUE(p.grabDesktopImages);
+        EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+        EXPECT_NE(warning.find("using the defaults"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\n'), std::string::npos);
+    }
+    // A file of exactly 1 MiB is still read.
+    PrefsHome home;
+    home.Write(".xscreensaver", "chooseRandomImages: True\n" + std::string((1 << 20) - 25, '!'));
+    std::string warning;
+    EXPECT_TRUE(LoadImagePreferences(home.path, {}, &warning).chooseRandomImages);
+    EXPECT_EQ(warning, "");
+}
+
+TEST(XScreenSaverPrefs, MessagesQuoteAtMost200Bytes) {
+    EXPECT_EQ(QuotedForMessage("/home/a\nb"), "'/home/a?b'");
+    const std::string quoted = QuotedForMessage(std::string(1 << 20, 'x'));
+    EXPECT_EQ(quoted, "'" + std::string(200, 'x') + "'...");
 }
 
 TEST(XScreenSaverPrefs, PicturesInAFolderAndBelow) {
