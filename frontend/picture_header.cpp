@@ -129,7 +129,7 @@ bool ReadGif(std::FILE* f, PictureHeader* h, std::string* reason) {
 }
 
 // The first directory's ImageWidth (256) and ImageLength (257) entries, in the byte
-// order the file names.
+// order the file names; the first directory is the picture the decoder reads.
 bool ReadTiff(std::FILE* f, PictureHeader* h, std::string* reason) {
     *reason = "the TIFF header holds no picture size";
     unsigned char b[8];
@@ -139,11 +139,19 @@ bool ReadTiff(std::FILE* f, PictureHeader* h, std::string* reason) {
     auto u32 = [little](const unsigned char* p) { return little ? LittleEndian32(p) : BigEndian32(p); };
     unsigned char n[2];
     if (std::fseek(f, static_cast<long>(u32(b + 4)), SEEK_SET) != 0 || !ReadBytes(f, n, 2)) return false;
+    bool seen[2] = {false, false};
     for (uint32_t i = 0, count = u16(n); i < count; ++i) {
         unsigned char e[12];
         if (!ReadBytes(f, e, sizeof e)) return false;
         const uint32_t tag = u16(e), type = u16(e + 2);
         if (tag != 256 && tag != 257) continue;
+        // Readers differ on which of two entries counts: a file that gives its size twice
+        // is not read at all, so the size checked is the size decoded.
+        if (seen[tag - 256]) {
+            *reason = "the TIFF directory gives its picture size twice";
+            return false;
+        }
+        seen[tag - 256] = true;
         const int64_t v = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
         (tag == 256 ? h->width : h->height) = v;
     }

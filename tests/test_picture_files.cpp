@@ -81,6 +81,15 @@ std::string TiffHeader(uint32_t width, uint16_t height) {
     return s + LittleEndian(0, 4);
 }
 
+// A little-endian TIFF whose first directory gives its size twice: 20000 x 20000, then
+// 64 x 48, followed by 160 KB of strip data.
+std::string TiffGivingTwoSizes() {
+    std::string s = std::string("II*\0", 4) + LittleEndian(8, 4) + LittleEndian(4, 2);
+    for (const auto& [tag, value] : {std::pair{256u, 20000u}, {256u, 64u}, {257u, 20000u}, {257u, 48u}})
+        s += LittleEndian(tag, 2) + LittleEndian(4, 2) + LittleEndian(1, 4) + LittleEndian(value, 4);
+    return s + LittleEndian(0, 4) + std::string(160 * 1024, '\x55');
+}
+
 // An extended WebP whose canvas is width x height.
 std::string WebpHeader(uint32_t width, uint32_t height) {
     std::string s = "RIFF" + LittleEndian(22, 4) + "WEBPVP8X" + LittleEndian(10, 4) + LittleEndian(0, 4);
@@ -123,6 +132,7 @@ TEST(PictureHeader, SizesAreReadBeforeDecodingAndGiantsRefused) {
         {"anim.gif", GifHeader(320, 200, 300, 100), true, 320, 200, true, ""},
         {"bigframe.gif", GifHeader(16, 16, 60000, 50000), true, 60000, 50000, false, "60000 x 50000"},
         {"scan.tiff", TiffHeader(2480, 3508), true, 2480, 3508, true, ""},
+        {"twice.tiff", TiffGivingTwoSizes(), false, 0, 0, false, "gives its picture size twice"},
         {"huge.tiff", TiffHeader(100000, 3), true, 100000, 3, false, "100000 x 3"},
         {"photo.webp", WebpHeader(800, 600), true, 800, 600, true, ""},
         {"huge.webp", WebpHeader(16000000, 2), true, 16000000, 2, false, "16000000 x 2"},
