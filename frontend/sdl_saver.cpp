@@ -331,6 +331,19 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
     return true;
 }
 
+// A picture from the folder, chosen by the seed (see LoadOnePictureOf).
+void LoadRandomPicture(SaverSession* s, const std::string& folder) {
+    const std::vector<std::string> pictures = PicturesIn(folder);
+    if (pictures.empty()) {
+        std::fprintf(stderr, "vandrel: no pictures in %s; starting from black\n", QuotedForMessage(folder).c_str());
+        return;
+    }
+    const uint32_t pick = s->cl.haveSeed ? s->cl.seed : InstanceSeedNow(s->target);
+    std::string said;
+    s->picture.haveDesktop = LoadOnePictureOf(pictures, pick, s->width, s->height, &s->picture.desktop, &said);
+    std::fputs(said.c_str(), stderr);
+}
+
 // Sizes the saver's own window and reads the start picture, before the window is on the screen.
 void ReadStartPicture(SaverSession* s) {
     s->picture.backdrop = s->cl.backdrop;
@@ -370,22 +383,7 @@ void ReadStartPicture(SaverSession* s) {
         if (!s->picture.haveDesktop)
             std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
         break;
-    case StartPictureSource::RandomImage: {
-        const std::vector<std::string> pictures = PicturesIn(prefs.imageDirectory);
-        if (pictures.empty()) {
-            std::fprintf(stderr, "vandrel: no pictures in %s; starting from black\n",
-                         QuotedForMessage(prefs.imageDirectory).c_str());
-            break;
-        }
-        const uint32_t pick = s->cl.haveSeed ? s->cl.seed : InstanceSeedNow(s->target);
-        std::string error;
-        if (LoadPictureAsIs(pictures[pick % pictures.size()], &s->picture.desktop, &error)) {
-            s->picture.haveDesktop = true;
-        } else {
-            std::fprintf(stderr, "%s; starting from black\n", error.c_str());
-        }
-        break;
-    }
+    case StartPictureSource::RandomImage: LoadRandomPicture(s, prefs.imageDirectory); break;
     case StartPictureSource::Black: break;
     }
 }

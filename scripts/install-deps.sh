@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages Vandrel needs to build, test and run, if any are missing.
 set -e
-PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libx11-dev libgtk-3-dev libglib2.0-dev
+PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libjpeg-dev libx11-dev libgtk-3-dev libglib2.0-dev
 libgtest-dev libgmock-dev libbenchmark-dev python3"
 missing=""
 for p in $PACKAGES; do
