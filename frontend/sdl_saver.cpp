@@ -27,6 +27,7 @@
 #include "frontend/saver_stop.h"
 #include "frontend/sdl_host.h"
 #include "frontend/sdl_sound_device.h"
+#include "frontend/session_bus.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
 #include "frontend/xscreensaver_prefs.h"
@@ -624,6 +625,7 @@ int RunLoop(SaverSession* s) {
 
 int RunSaverWindow(const CommandLine& cl) {
     InstallStopSignals();
+    KeepOffNewSessionBuses();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -4,7 +4,9 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "frontend/fps_overlay.h"
 #include "frontend/instance_seed.h"
 #include "frontend/saver_stop.h"
+#include "frontend/session_bus.h"
 #include "frontend/xscreensaver_prefs.h"
 #include "temp_folder.h"
 
@@ -228,4 +231,26 @@ TEST(FpsOverlay, CountsFramesPerSecondAndDrawsOnlyIntoItsBox) {
     EXPECT_GE(tiny.top, 0);
     EXPECT_LE(tiny.right, 40);
     EXPECT_LE(tiny.bottom, 10);
+}
+
+// Without a session bus address the programs never let libdbus launch a bus: they name
+// the user's bus where its socket exists, else an address that cannot connect.
+TEST(SessionBus, NoBusIsLaunchedAndARealOneIsKept) {
+    TempFolder runtime;
+    EXPECT_EQ(SessionBusAddressToUse("unix:path=/run/user/1000/bus", runtime.path.c_str()), "");
+    EXPECT_EQ(SessionBusAddressToUse(nullptr, nullptr), "unix:path=/dev/null/no-session-bus");
+    EXPECT_EQ(SessionBusAddressToUse("", runtime.path.c_str()), "unix:path=/dev/null/no-session-bus");
+    runtime.Write("bus", "not a socket");
+    EXPECT_EQ(SessionBusAddressToUse(nullptr, runtime.path.c_str()), "unix:path=/dev/null/no-session-bus");
+    TempFolder withBus;
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    const std::string socketPath = withBus.At("bus");
+    ASSERT_LT(socketPath.size(), sizeof where.sun_path);
+    socketPath.copy(where.sun_path, socketPath.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    EXPECT_EQ(SessionBusAddressToUse(nullptr, withBus.path.c_str()), "unix:path=" + socketPath);
+    close(fd);
 }
