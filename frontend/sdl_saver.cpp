@@ -34,11 +34,11 @@
 #include "shell/display_scale.h"
 
 namespace {
-volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT arrived
+volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT, once one arrived; else 0
 int gWakePipe[2] = {-1, -1};                 // written by the signal handler, watched by the loop's wait
 
-void OnStopSignal(int) {
-    gStopSignal = 1;
+void OnStopSignal(int signal) {
+    gStopSignal = signal;
     if (gWakePipe[1] >= 0) {
         const int saved = errno;
         const char byte = 1;
@@ -623,7 +623,23 @@ int RunLoop(SaverSession* s) {
 }
 }  // namespace
 
-int RunSaverWindow(const CommandLine& cl) {
+namespace {
+// After a clean teardown, a saver stopped by a signal ends by that signal, as hacks do:
+// XScreenSaver takes an exit with status 0 after its SIGTERM for an abnormal end.
+void EndByStopSignal(int signal) {
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+int RunSaverSession(const CommandLine& cl) {
     InstallStopSignals();
     KeepOffNewSessionBuses();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -653,5 +669,12 @@ int RunSaverWindow(const CommandLine& cl) {
     ReportPresentation(session.presenter, session.width, session.height);
     if (session.stop.At(SdlSaverHost::Now()) == SaverStop::Verdict::Lost)
         status = Fail("vandrel: the window " + HexWindowId(session.target) + " went away");
+    return status;
+}
+}  // namespace
+
+int RunSaverWindow(const CommandLine& cl) {
+    const int status = RunSaverSession(cl);
+    if (status == 0 && gStopSignal != 0) EndByStopSignal(gStopSignal);
     return status;
 }
