@@ -389,6 +389,27 @@ void ReadStartPicture(SaverSession* s) {
     }
 }
 
+// The monitor the scale is chosen for. A daemon gives each monitor a window of its own,
+// which is that monitor; full screen spans every monitor of the X screen; an ordinary
+// window shows on the monitor SDL places it on. The density where the monitor's
+// physical size is known.
+void MonitorOfWindow(SaverSession* s, ScaleQuestion* q) {
+    q->screenWidth = s->width;
+    q->screenHeight = s->height;
+    const int display = SDL_GetWindowDisplayIndex(s->window);
+    SDL_Rect bounds;
+    if (s->mode == RunMode::Window && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        q->screenWidth = bounds.w;
+        q->screenHeight = bounds.h;
+    }
+    float diagonal = 0, across = 0, down = 0;
+    // Full screen and the real root window span monitors of any density: none is taken.
+    const bool oneMonitor = s->mode == RunMode::Window ||
+                            (s->mode == RunMode::Embedded && s->haveX && s->target != s->x11.RootWindowId());
+    if (oneMonitor && display >= 0 && SDL_GetDisplayDPI(display, &diagonal, &across, &down) == 0)
+        q->monitorDpi = across;
+}
+
 // The scene's scale for the window at its current size (see ChooseScale).
 int WindowScale(SaverSession* s) {
     ScaleQuestion q;
@@ -398,15 +419,8 @@ int WindowScale(SaverSession* s) {
     q.preview = s->mode == RunMode::Embedded && s->cl.windowId != 0;
     q.windowWidth = s->width;
     q.windowHeight = s->height;
-    if (s->haveX) {
-        s->x11.ScreenSize(&q.screenWidth, &q.screenHeight);
-        q.xftDpi = s->x11.XftDpi();
-    } else {
-        SDL_Rect all;
-        AllDisplaysBounds(&all);
-        q.screenWidth = all.w;
-        q.screenHeight = all.h;
-    }
+    MonitorOfWindow(s, &q);
+    if (s->haveX) q.xftDpi = s->x11.XftDpi();
     q.gdkScale = std::getenv("GDK_SCALE");
     return ChooseScale(q);
 }
