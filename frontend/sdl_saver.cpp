@@ -464,9 +464,23 @@ bool PrepareStart(SaverSession* s, std::string* error) {
     return true;
 }
 
+// SDL makes no window wider or taller than this.
+constexpr int kMaxSdlWindowSide = 16384;
+
+// A full-screen window cannot cover an X screen larger than SDL's limit: says so, and
+// what covers it instead. False with that message.
+bool FullScreenFits(const SaverSession& s, std::string* error) {
+    if (s.mode != RunMode::FullScreen || (s.width <= kMaxSdlWindowSide && s.height <= kMaxSdlWindowSide)) return true;
+    *error = "vandrel: the screen is " + std::to_string(s.width) + " x " + std::to_string(s.height) +
+             " pixels, larger than the " + std::to_string(kMaxSdlWindowSide) +
+             " a side a full-screen window can have; --root draws on the whole screen";
+    return false;
+}
+
 // Creates (or adopts) the window, watches it on our connection, builds the host, paints
 // the start picture and creates the scene. False with a message.
 bool CreateSaverWindow(SaverSession* s, std::string* error) {
+    if (!FullScreenFits(*s, error)) return false;
     // On a palette screen SDL may choose a DirectColor visual whose colours show only
     // while its table is installed: ask for the screen's own visual instead.
     if (s->haveX && s->x11.Depth() == 8 && s->mode != RunMode::Embedded)

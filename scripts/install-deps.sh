@@ -13,7 +13,7 @@ done
 [ -z "$missing" ] && exit 0
 command="apt-get install -y --no-install-recommends$missing"
 echo "Vandrel needs these Debian packages:$missing"
-echo "(on a fresh Debian 12 about 300 packages with what they pull in, some 1 GB on disk; apt-get gives the exact figure)"
+echo "(on a fresh minimal Debian 12 about 390 packages with what they pull in, some 950 MB on disk; apt-get gives the exact figure)"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
