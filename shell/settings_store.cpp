@@ -119,7 +119,7 @@ void SetSettingsFileOverride(const std::string& path) { gOverride = path; }
 std::string WhySettingsFileCannotBeOpened(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return "'" + path + "' is a folder";
+        if (S_ISDIR(st.st_mode)) return "it is a folder";
         if (access(path.c_str(), R_OK) != 0) return std::string("it cannot be read: ") + std::strerror(errno);
         return "it cannot be read";
     }
