@@ -14,8 +14,8 @@ namespace {
 // libjpeg reports errors through this: the message is kept for the caller (never
 // printed), and the decoder jumps back out.
 struct JpegErrors {
-    jpeg_error_mgr base;     // libjpeg's own part; first, so the pointers convert
-    std::jmp_buf escape;     // where error_exit returns to
+    jpeg_error_mgr base;            // libjpeg's own part; first, so the pointers convert
+    std::jmp_buf escape;            // where error_exit returns to
     char message[JMSG_LENGTH_MAX];  // the first error's text
 };
 
@@ -65,8 +65,7 @@ SDL_Surface* Decode(std::FILE* file, const PictureNeed& need, jpeg_decompress_st
     info->dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(info);
     const int64_t outputBytes = int64_t{info->output_width} * info->output_height * 4;
-    if (!DecodeCostAllowed(info->image_width, info->image_height, outputBytes + CoefficientBytes(*info), need,
-                           reason))
+    if (!DecodeCostAllowed(info->image_width, info->image_height, outputBytes + CoefficientBytes(*info), need, reason))
         return nullptr;
     info->mem->max_memory_to_use = static_cast<long>(DecodeBudgetBytes(need));
     surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info->output_width),

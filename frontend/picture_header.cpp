@@ -287,9 +287,10 @@ int64_t DecodeBudgetBytes(const PictureNeed& need) {
 bool DecodeCostAllowed(int64_t width, int64_t height, int64_t bytes, const PictureNeed& need, std::string* reason) {
     const int64_t budget = DecodeBudgetBytes(need);
     if (bytes <= budget) return true;
-    *reason = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels and would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
-              " MB to decode; at most " + std::to_string(budget >> 20) + " MB are used";
-    if (need.width > 0) *reason += " for a " + std::to_string(need.width) + " x " + std::to_string(need.height) + " screen";
+    *reason = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels and would take " +
+              std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB to decode; at most " + std::to_string(budget >> 20) +
+              " MB are used";
+    if (need.width > 0)
+        *reason += " for a " + std::to_string(need.width) + " x " + std::to_string(need.height) + " screen";
     return false;
 }

@@ -31,7 +31,7 @@ bool PictureSizeAllowed(int64_t width, int64_t height, std::string* reason);
 // A picture is decoded no larger than it is shown where the format allows, and refused
 // where decoding would cost far more memory than the scene it starts.
 struct PictureNeed {
-    int width = 0;       // the size the picture is shown at; 0 x 0 = its own size
+    int width = 0;  // the size the picture is shown at; 0 x 0 = its own size
     int height = 0;
     bool cover = false;  // fitted to cover (edges cut) rather than to fit inside
 };

@@ -404,8 +404,8 @@ void MonitorOfWindow(SaverSession* s, ScaleQuestion* q) {
     }
     float diagonal = 0, across = 0, down = 0;
     // Full screen and the real root window span monitors of any density: none is taken.
-    const bool oneMonitor = s->mode == RunMode::Window ||
-                            (s->mode == RunMode::Embedded && s->haveX && s->target != s->x11.RootWindowId());
+    const bool oneMonitor =
+        s->mode == RunMode::Window || (s->mode == RunMode::Embedded && s->haveX && s->target != s->x11.RootWindowId());
     if (oneMonitor && display >= 0 && SDL_GetDisplayDPI(display, &diagonal, &across, &down) == 0)
         q->monitorDpi = across;
 }

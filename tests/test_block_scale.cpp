@@ -143,7 +143,8 @@ TEST(BlockScale, WindowsWithAlphaAreWrittenOpaque) {
         {"ABGR", PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000, 0xFF000000), 1},
         // An X visual of depth 32 names no alpha mask: it is every bit the colours leave.
         {"depth-32 visual", PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFFFF), 3},
-        {"30-bit colour, 2 bits of alpha", PixelPacking::FromMasks(4, 0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000), 1},
+        {"30-bit colour, 2 bits of alpha", PixelPacking::FromMasks(4, 0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,12 +100,13 @@ std::string TiffGivingTwoSizes() {
 // (4:2:0), up to its first scan, then a few bytes of it: under a kilobyte on disk.
 std::string ProgressiveJpegHeader() {
     auto segment = [](int marker, const std::string& body) {
-        return std::string("\xFF", 1) + static_cast<char>(marker) + BigEndian(static_cast<uint32_t>(body.size() + 2), 2) +
-               body;
+        return std::string("\xFF", 1) + static_cast<char>(marker) +
+               BigEndian(static_cast<uint32_t>(body.size() + 2), 2) + body;
     };
     std::string s = "\xFF\xD8";
     s += segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
-    s += segment(0xC2, "\x08" + BigEndian(16000, 2) + BigEndian(16000, 2) + std::string("\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
+    s += segment(0xC2, "\x08" + BigEndian(16000, 2) + BigEndian(16000, 2) +
+                           std::string("\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
     s += segment(0xC4, std::string("\0\x01", 2) + std::string(15, '\0') + std::string(1, '\0'));
     s += segment(0xDA, std::string("\x03\x01\0\x02\0\x03\0\0\0\0", 10));
     return s + std::string(500, '\0') + "\xFF\xD9";
@@ -273,9 +274,11 @@ TEST(PictureLoading, LargePicturesAreDecodedSmallOrRefusedByCost) {
         int reduction;
     };
     const Case cases[] = {
-        {4096, 3072, {640, 480, false}, 4},    {4096, 3072, {1024, 768, false}, 4}, {4096, 3072, {1025, 769, false}, 2},
-        {16000, 16000, {1920, 1080, false}, 8}, {16000, 16000, {1920, 1080, true}, 8}, {800, 600, {1920, 1080, false}, 1},
-        {3840, 1080, {1920, 1080, true}, 1},   {3840, 1080, {1920, 1080, false}, 2}, {5000, 5000, {0, 0, false}, 1},
+        {4096, 3072, {640, 480, false}, 4},    {4096, 3072, {1024, 768, false}, 4},
+        {4096, 3072, {1025, 769, false}, 2},   {16000, 16000, {1920, 1080, false}, 8},
+        {16000, 16000, {1920, 1080, true}, 8}, {800, 600, {1920, 1080, false}, 1},
+        {3840, 1080, {1920, 1080, true}, 1},   {3840, 1080, {1920, 1080, false}, 2},
+        {5000, 5000, {0, 0, false}, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReductionForNeed(c.w, c.h, c.need), c.reduction) << c.w << "x" << c.h << " for " << c.need.width;

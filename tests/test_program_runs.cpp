@@ -136,7 +136,7 @@ std::string Le(uint32_t v, int bytes) {
 // An 8 x 8 grey TIFF whose directory lists its height before its width: decodable, but
 // libtiff warns about the order.
 std::string UnsortedTiff() {
-    const std::pair<uint32_t, uint32_t> entries[] = {{257, 8}, {256, 8}, {258, 8},   {259, 1}, {262, 1},
+    const std::pair<uint32_t, uint32_t> entries[] = {{257, 8}, {256, 8}, {258, 8}, {259, 1}, {262, 1},
                                                      {273, 0}, {277, 1}, {278, 8}, {279, 64}};
     const uint32_t count = 9, data = 8 + 2 + 12 * count + 4;
     std::string s = std::string("II*\0", 4) + Le(8, 4) + Le(count, 2);
@@ -151,18 +151,21 @@ std::string UnsortedTiff() {
 TEST(ProgramRuns, UnreadablePicturesGiveOneClearLine) {
     Folder dir;
     // A PNG whose header chunk fails its check sum.
-    const std::string png = dir.Write("bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + Le(0x40000000, 4) +
-                                                     Le(0x30000000, 4) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
+    const std::string png =
+        dir.Write("bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + Le(0x40000000, 4) +
+                                 Le(0x30000000, 4) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
     Result r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + png + "'", dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(OneLine(r.err)) << r.err;
     EXPECT_EQ(r.err.rfind("vandrel: cannot read picture", 0), 0u) << r.err;
 
-    r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + dir.Write("a.tif", UnsortedTiff()) + "'", dir);
+    r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + dir.Write("a.tif", UnsortedTiff()) + "'",
+                   dir);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
     r = RunProgram("cat '" + png + "' |", "--headless --size 320x240 --ticks 3 --backdrop /dev/stdin", dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vandrel: cannot read picture '/dev/stdin': it is not a regular file (pictures are read from files)\n");
+    EXPECT_EQ(r.err,
+              "vandrel: cannot read picture '/dev/stdin': it is not a regular file (pictures are read from files)\n");
 }
