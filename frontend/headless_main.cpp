@@ -53,7 +53,7 @@ bool PrepareOutputs(const CommandLine& cl, OutputFile* trace, FrameSeries* frame
             return false;
         }
     }
-    if (!cl.frames.empty() && !frames->Start(cl.frames, cl.every, cl.ticks, &reason)) {
+    if (!cl.frames.empty() && !frames->Start(cl.frames, cl.every, FirstFrameTick(cl), cl.ticks, &reason)) {
         std::fprintf(stderr, "%s\n", reason.c_str());
         return false;
     }
@@ -105,14 +105,16 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (cl.demoFinale) StartDemoFinale(*window);
     FullSizePicture picture(cl.width, cl.height, scale);
-    int status = 0;
+    const auto frameFails = [&](long long t) {
+        if (cl.frames.empty() || !frames.Due(t) || frames.Write(t, host.screen, picture, &reason)) return false;
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return true;
+    };
+    int status = frameFails(0) ? 1 : 0;  // tick 0 is the start picture
     for (long long t = 1; t <= cl.ticks && status == 0; ++t) {
         host.Step(*window);
         if (trace.Stream() && window->World()) WriteTraceLine(trace.Stream(), t, *window->World());
-        if (!cl.frames.empty() && frames.Due(t) && !frames.Write(t, host.screen, picture, &reason)) {
-            std::fprintf(stderr, "%s\n", reason.c_str());
-            status = 1;
-        }
+        if (frameFails(t)) status = 1;
     }
     if (status != 0) {
         trace.Abandon();

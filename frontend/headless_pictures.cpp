@@ -19,7 +19,8 @@ bool FullSizePicture::Write(const Surface& screen, const OutputTarget& target, c
     return SavePng(blocks, target, name, error);
 }
 
-bool FrameSeries::Start(const std::string& path, long long n, long long lastTick, std::string* error) {
+bool FrameSeries::Start(const std::string& path, long long n, long long firstTick, long long lastTick,
+                        std::string* error) {
     std::string reason;
     if (!CheckOutputFolder(path, &reason)) {
         *error = "vandrel: cannot write frames to '" + path + "': " + reason;
@@ -27,6 +28,7 @@ bool FrameSeries::Start(const std::string& path, long long n, long long lastTick
     }
     folder = path;
     every = n;
+    first = firstTick;
     digits = 6;
     for (long long limit = 1000000; lastTick >= limit; limit *= 10) ++digits;
     return true;

@@ -22,13 +22,14 @@ private:
     Surface blocks;     // the scaled picture, when scale > 1
 };
 
-// Every Nth frame of a run as folder/frame-TICK.png, the tick zero-padded to the same
-// width for every name of the run (at least six digits), so the names sort in order.
+// Every Nth frame of a run from a first tick on, as folder/frame-TICK.png, the tick
+// zero-padded to the same width for every name of the run (at least six digits), so the
+// names sort in order.
 class FrameSeries {
 public:
     // Checks that the folder is there and takes files. False with a one-line message.
-    bool Start(const std::string& folder, long long every, long long lastTick, std::string* error);
-    bool Due(long long tick) const { return every > 0 && tick % every == 0; }
+    bool Start(const std::string& folder, long long every, long long first, long long lastTick, std::string* error);
+    bool Due(long long tick) const { return every > 0 && tick >= first && (tick - first) % every == 0; }
     std::string FileName(long long tick) const;
     // Writes the frame of this tick. A name that stands for anything but a regular file
     // (a link into a device, a pipe) is refused. False with a one-line message.
@@ -36,6 +37,7 @@ public:
 
 private:
     std::string folder;  // where the frames go
-    long long every = 0;  // a frame on every tick divisible by this; 0 until started
+    long long every = 0;  // ticks from one frame to the next; 0 until started
+    long long first = 0;  // the first frame's tick
     int digits = 6;       // the tick's width in the names
 };

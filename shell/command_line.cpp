@@ -150,6 +150,14 @@ const Option kOptions[] = {
          st.haveEvery = true;
          return true;
      }},
+    {"frames-from", "T", "(headless) with --frames: the first frame at tick T, 0 the start (default N)",
+     [](ParseState& st, const char* v) {
+         uint64_t n = 0;
+         if (!ParseUnsigned(v, 10, 1000000000ull, &n))
+             return st.Refuse("bad first frame '" + std::string(v) + "' (want a tick from 0 to 1000000000)");
+         st.cl->framesFrom = static_cast<long long>(n);
+         return true;
+     }},
     {"demo-finale", nullptr, "(headless) begin with an Armageddon won by one tribe, to watch the finale",
      [](ParseState& st, const char*) {
          st.cl->demoFinale = true;
@@ -249,18 +257,18 @@ const Option kOptions[] = {
      }},
 };
 
-// --every belongs to --frames, and a run writes at most kMaxFrameFiles pictures: it is
-// refused before it starts rather than cut short, so the pictures asked for are all
-// there or none is.
-bool FrameCountAllowed(const CommandLine& cl, bool haveEvery, std::string* error) {
-    if (haveEvery && cl.frames.empty()) {
-        *error = "vandrel: --every needs --frames DIR";
+// --every and --frames-from belong to --frames, and a run writes at most kMaxFrameFiles
+// pictures: more is refused before the run starts rather than cut short, so a run gives
+// every picture asked for or none.
+bool FrameCountAllowed(const CommandLine& cl, bool frameOptions, std::string* error) {
+    if (frameOptions && cl.frames.empty()) {
+        *error = "vandrel: --every and --frames-from need --frames DIR";
         return false;
     }
-    const long long count = cl.frames.empty() ? 0 : cl.ticks / cl.every;
+    const long long count = cl.frames.empty() ? 0 : FrameCount(cl);
     if (count <= kMaxFrameFiles) return true;
     *error = "vandrel: --frames would write " + std::to_string(count) + " pictures, more than " +
-             std::to_string(kMaxFrameFiles) + " (raise --every or lower --ticks)";
+             std::to_string(kMaxFrameFiles) + " (raise --every, lower --ticks or start later with --frames-from)";
     return false;
 }
 
@@ -296,6 +304,13 @@ bool ParseWindowId(const char* text, uint64_t* id) {
     if (!ParseUnsigned(hex ? text + 2 : text, hex ? 16 : 10, 0xFFFFFFFFull, &v) || v == 0) return false;
     *id = v;
     return true;
+}
+
+long long FirstFrameTick(const CommandLine& cl) { return cl.framesFrom >= 0 ? cl.framesFrom : cl.every; }
+
+long long FrameCount(const CommandLine& cl) {
+    const long long first = FirstFrameTick(cl);
+    return cl.ticks < first ? 0 : (cl.ticks - first) / cl.every + 1;
 }
 
 const char* UsageText() {
@@ -344,7 +359,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
         *error = "vandrel: --headless needs --ticks N";
         return false;
     }
-    if (cl.mode == RunMode::Headless && !FrameCountAllowed(cl, st.haveEvery, error)) return false;
+    if (cl.mode == RunMode::Headless && !FrameCountAllowed(cl, st.haveEvery || cl.framesFrom >= 0, error))
+        return false;
     *out = cl;
     return true;
 }

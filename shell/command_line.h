@@ -32,6 +32,7 @@ struct CommandLine {
     std::string trace;               // --trace OUT.jsonl (headless)
     std::string frames;              // --frames DIR (headless): numbered pictures of the run
     long long every = 1;             // --every N (headless): a picture every N ticks
+    long long framesFrom = -1;       // --frames-from T (headless): the first picture's tick; -1 = N
     bool demoFinale = false;         // --demo-finale (headless): start at once with the finale
     SettingOverrides overrides;      // --people, --sound, ...: this run's settings
     bool fps = false;                // -fps: a frame-rate line in a corner of the window
@@ -50,6 +51,10 @@ bool ParseWindowId(const char* text, uint64_t* id);
 
 // The most pictures one headless run may write with --frames.
 constexpr long long kMaxFrameFiles = 5000;
+// The tick of the first --frames picture, and how many the run writes: ticks T, T + N,
+// T + 2N, ... up to --ticks.
+long long FirstFrameTick(const CommandLine& cl);
+long long FrameCount(const CommandLine& cl);
 
 // The --help text, one line per option.
 const char* UsageText();
