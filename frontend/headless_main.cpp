@@ -75,10 +75,11 @@ bool WriteSnapshot(const CommandLine& cl, const Surface& screen, FullSizePicture
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
-    // Every output is checked before running rather than after a long run, and none
-    // leaves anything at a new path unless the run succeeds: the trace goes to a
-    // temporary file beside its target (or straight into a device or pipe), the snapshot
-    // is written at the end, each frame whole as it comes.
+    // Every output is checked before running rather than after a long run. The trace and
+    // the snapshot leave nothing at a new path unless the run succeeds: the trace goes to
+    // a temporary file beside its target (or straight into a device or pipe), the
+    // snapshot is written at the end. Each frame appears whole as it comes, and a failure
+    // keeps the frames before it.
     std::string reason;
     OutputFile trace;
     FrameSeries frames;
