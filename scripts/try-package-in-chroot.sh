@@ -36,8 +36,11 @@ debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$w
 fail() { echo "$1"; tail -20 "$work/stderr.log"; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
-in_root 'apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends man-db xscreensaver >/dev/null' ||
-    fail "cannot install man-db and xscreensaver"
+# librsvg2-common too: GTK (pulled in by xscreensaver) recommends it, so apt's autoremove
+# would keep it after vandrel, which depends on it, is removed.
+in_root 'apt-get update -q >/dev/null &&
+    apt-get install -y -q --no-install-recommends man-db xscreensaver librsvg2-common >/dev/null' ||
+    fail "cannot install man-db, xscreensaver and librsvg2-common"
 cp "$deb" "$root/root/"
 file_list before
 
