@@ -38,7 +38,7 @@ void CGlowPuff::Update() {
 
 void CGlowPuff::Draw(int rect[4]) {
     step += 1;
-    frame = kGlowFirstFrame + step / 2;
+    frame = kFrameGlowFirst + step / 2;
     CProjectile::Draw(rect);
 }
 
@@ -75,6 +75,6 @@ void CArmageddonSwirl::Update() {
 
 void CArmageddonSwirl::Draw(int rect[4]) {
     step += 1;
-    frame = kGlowFirstFrame + step / 20;
+    frame = kFrameGlowFirst + step / 20;
     CProjectile::Draw(rect);
 }

@@ -65,7 +65,7 @@ void CConvertSpell::Update() {
 void CConvertSpell::Draw(int rect[4]) {
     step += 1;
     if (step > 5) step = 0;
-    frame = kGlowFirstFrame + step;
+    frame = kFrameGlowFirst + step;
     CWorld* w = World();
     for (int k = 0; k < 10; ++k) {
         const int a = RandomInt(30);
@@ -113,7 +113,7 @@ void CSwirlMote::Draw(int rect[4]) {
         const int b = RandomInt(30);
         w->CreateEffect(kEffectSpark, x, y, Scatter(a, 0.2), Scatter(b, 0.2), 1, 0);
     }
-    frame = kGlowFirstFrame + step;
+    frame = kFrameGlowFirst + step;
     step += 1;
     if (step > 5) dead = 1;
     CProjectile::Draw(rect);
@@ -147,14 +147,8 @@ void CSparkle::Update() {
 
 void CSparkle::Draw(int rect[4]) {
     if (step < 9 && beat == 0) step += 1;
-    int offset;
-    switch (param) {
-    case 0: offset = 0; break;
-    case 1: offset = 36; break;
-    case 2: offset = 45; break;
-    default: offset = 54; break;
-    }
-    frame = 825 + offset + step;
+    // The last step of colour 0 shows the frame after its run, as it always has.
+    frame = kFrameSparkleFirst[param >= 0 && param <= 3 ? param : 3] + step;
     CProjectile::Draw(rect);
 }
 
@@ -185,13 +179,7 @@ void CSpark::Update() {
 
 void CSpark::Draw(int rect[4]) {
     if (beat == 0 && step < 5) step += 1;
-    int offset;
-    switch (param) {
-    case 1: offset = 0; break;
-    case 2: offset = 17; break;
-    case 3: offset = 23; break;
-    default: offset = 29; break;
-    }
-    frame = 819 + offset + step;
+    // Tribes 1-3 their own colour; anything else tribe 4's.
+    frame = kFrameSparkFirst[param >= 1 && param <= 3 ? param - 1 : 3] + step;
     CProjectile::Draw(rect);
 }

@@ -7,10 +7,6 @@ namespace {
 constexpr int kFireballFlightTicks = 30;  // a fireball explodes after this many flying updates
 constexpr int kFireballBlastAge = 31;     // the update at this age applies the blast
 constexpr float kFireballReach = 225.0f;  // squared distance of a hit and of the blast (15 px)
-constexpr int kFireballFlightFrame = 854;
-constexpr int kFireballBurstFrame = 1173;  // the burst, frames 1173-1178
-constexpr int kGroundFireFrame = 834;
-constexpr int kFlameFirstFrame = 893;  // flames, frames 893-896
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -76,9 +72,9 @@ void CFireball::Update() {
 
 void CFireball::Draw(int rect[4]) {
     if (age < kFireballFlightTicks) {
-        frame = kFireballFlightFrame;
+        frame = kFrameFireballFirst;
     } else {
-        frame = kFireballBurstFrame + step;
+        frame = kFrameBurstFirst + step;
         step += 1;
         if (step > 5) dead = 1;
     }
@@ -103,7 +99,7 @@ void CFireTrail::Update() {
 }
 
 void CFireTrail::Draw(int rect[4]) {
-    frame = kFireballFlightFrame + step;
+    frame = kFrameFireTrailFirst + step - 1;  // step is 1-6 when drawn
     CProjectile::Draw(rect);
 }
 
@@ -128,7 +124,7 @@ void CFlame::Update() {
 }
 
 void CFlame::Draw(int rect[4]) {
-    frame = kFlameFirstFrame + step;
+    frame = kFrameFlameFirst + step;
     if (beat == 0) step += 1;
     if (step > 3) dead = 1;
     CProjectile::Draw(rect);
@@ -145,7 +141,7 @@ CGroundFire::CGroundFire(float px, float py, float pvx, float pvy, int p, int t,
 
 void CGroundFire::Init() {
     CProjectile::Init();
-    frame = kGroundFireFrame;
+    frame = kFrameGroundFireFirst;
     age = RandomInt(20);  // a random start staggers how long fires burn
 }
 
@@ -163,6 +159,6 @@ void CGroundFire::Update() {
 }
 
 void CGroundFire::Draw(int rect[4]) {
-    frame = kGroundFireFrame;
+    frame = kFrameGroundFireFirst;
     CProjectile::Draw(rect);
 }

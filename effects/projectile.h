@@ -2,6 +2,7 @@
 // tick, drawing one atlas frame and erasing it from the background.
 #pragma once
 
+#include "world/sprite_frames.h"
 #include "world/world.h"
 
 // Effect kind numbers used by CreateEffect.
@@ -18,9 +19,6 @@ enum EffectKind {
     kEffectLightning = 10,
     kEffectArmageddonSwirl = 11,
 };
-
-// The glowing column, atlas frames 345-350: the spell, the swirl mote and the glow puff.
-constexpr int kGlowFirstFrame = 345;
 
 class CProjectile {
 public:

@@ -14,10 +14,6 @@ constexpr float kRouseReach2 = 500000;        // about 707 px: the target notice
 constexpr float kThrowReach2 = 250000;        // 500 px: far enough to aim a fireball
 
 constexpr int kAimBand = 175;  // within 5 degrees of the target's line
-
-// Frame bases per tribe 1-4; any other tribe uses base 0.
-constexpr int kThrowingBase[4] = {1057, 1080, 1103, 1126};
-constexpr int kWalkingBase[4] = {897, 937, 977, 1017};
 }  // namespace
 
 CFireThrower::CFireThrower(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -159,6 +155,7 @@ int CFireThrower::ChooseFrame() const {
     int hurt;
     if (HurtFrame(s, &hurt)) return hurt;
     // Throwing shows each picture for two steps.
-    if (state == kStateThrowing) return SectorRunFrame(TribeFrameBase(kThrowingBase, tribe), s, 2, anim / 2);
-    return WalkFrame(kWalkingBase, s);
+    if (state == kStateThrowing)
+        return SectorRunFrame(TribeFrameBase(kFrameThrowerThrowFirst, tribe), s, kFrameThrowerThrowSteps, anim / 2);
+    return WalkFrame(kFrameThrowerWalkFirst, kFrameThrowerStandFirst, s);
 }

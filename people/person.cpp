@@ -425,19 +425,23 @@ void CPerson::AdvanceWalkAnim() {
 
 bool CPerson::HurtFrame(int sector, int* f) const {
     switch (state) {
-    case kStateKnockedBack: *f = TribeFrameBase(kKnockedBackFrames, tribe) + sector; return true;
-    case kStateDying: *f = SectorRunFrame(TribeFrameBase(kDyingFrames, tribe), sector, 3, anim); return true;
-    case kStateSpiritRising: *f = TribeFrameBase(kDyingFrames, tribe) + kSpiritFrameOffset; return true;
+    case kStateKnockedBack: *f = TribeFrameBase(kFrameKnockedBackFirst, tribe) + sector; return true;
+    case kStateDying:
+        *f = SectorRunFrame(TribeFrameBase(kFrameDyingFirst, tribe), sector, kFrameDyingSteps, anim);
+        return true;
+    case kStateSpiritRising: *f = TribeFrameBase(kFrameSpiritFirst, tribe); return true;
     default: return false;
     }
 }
 
-int CPerson::WalkFrame(const int (&walkBases)[4], int sector) const {
-    const int base = TribeFrameBase(walkBases, tribe);
-    return speed > 0 ? SectorRunFrame(base, sector, 4, anim) : base + kStandingFrameOffset + sector;
+int CPerson::WalkFrame(const int (&walkFirsts)[4], const int (&standFirsts)[4], int sector) const {
+    if (speed > 0) return SectorRunFrame(TribeFrameBase(walkFirsts, tribe), sector, kFrameVillagerWalkSteps, anim);
+    return (IsTribe(tribe) ? standFirsts[tribe - 1] : kFrameVillagerStandUnaligned) + sector;
 }
 
-int TribeFrameBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
+int TribeFrameBase(const int (&firsts)[4], int tribe) {
+    return IsTribe(tribe) ? firsts[tribe - 1] : kFrameVillagerWalkUnaligned;
+}
 
 int SectorRunFrame(int base, int sector, int length, int step) {
     return sector >= 5 ? base + length * sector + length - 1 - step : base + length * sector + step;

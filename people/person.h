@@ -2,6 +2,7 @@
 // footprints, drawing one atlas frame and erasing it again.
 #pragma once
 
+#include "world/sprite_frames.h"
 #include "world/world.h"
 
 // Person state numbers, shared by the kinds and by the world.
@@ -44,13 +45,9 @@ constexpr int kMaxRecruits = 15;
 // Raids and the battle look for enemies within 2048 pixels: anywhere on the screen.
 constexpr float kRaidReachSquared = 4194304;
 
-// Atlas frames villagers and fire throwers share, by tribe 1-4 (other tribes use base 0).
-constexpr int kKnockedBackFrames[4] = {623, 631, 639, 647};  // one frame per facing sector
-constexpr int kDyingFrames[4] = {719, 744, 769, 794};        // a run of three per sector ...
-constexpr int kSpiritFrameOffset = 24;                       // ... and then the spirit
-constexpr int kStandingFrameOffset = 32;  // in a walking set: after the eight runs, one frame per sector
-// The first frame of a tribe's set.
-int TribeFrameBase(const int (&bases)[4], int tribe);
+// The first frame of a tribe's run; anyone outside the four tribes is drawn from the
+// unaligned villager's frames.
+int TribeFrameBase(const int (&firsts)[4], int tribe);
 // Frame `step` of a sector's run of `length` frames from `base`: sector s's run starts at
 // base + length x s, and the left-facing sectors (5-7) play their runs backwards.
 int SectorRunFrame(int base, int sector, int length, int step);
@@ -160,8 +157,8 @@ protected:
     void AdvanceWalkAnim();
     // The frames of the shared states: knocked back, dying, rising as a spirit.
     bool HurtFrame(int sector, int* frame) const;
-    // Walking or standing, from a tribe's walking set.
-    int WalkFrame(const int (&walkBases)[4], int sector) const;
+    // Walking or standing, from a tribe's walking and standing runs.
+    int WalkFrame(const int (&walkFirsts)[4], const int (&standFirsts)[4], int sector) const;
 };
 
 // Tribes 1-4 are the four tribes; 0 is unaligned.

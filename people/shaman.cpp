@@ -12,17 +12,6 @@ constexpr float kCastRange2 = 10000.0f;     // casting range, 100 px, squared
 constexpr float kStationReach2 = 20.0f;     // close enough to the station, squared
 constexpr float kThirtieth = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
 constexpr int kConversionCast = 5;          // subState while the spell being cast converts
-
-// First atlas frame of each tribe's 72-frame Shaman block; tribe 0 (none) draws frame 0.
-constexpr int kTribeFrameBase[5] = {0, 200, 272, 351, 423};
-
-// Frame offsets by facing sector 0-7 (down, down-right, ... down-left). Sectors 5 to 7
-// run backwards through the sheet, so their animation step is subtracted.
-constexpr int kPauseOffset[8] = {0, 2, 4, 6, 8, 10, 12, 14};
-constexpr int kCastOffset[8] = {48, 51, 54, 57, 60, 65, 68, 71};
-constexpr int kStillOffset[8] = {0, 2, 4, 6, 8, 10, 12, 14};
-constexpr int kWalkOffset[8] = {16, 20, 24, 28, 32, 39, 43, 47};
-constexpr int kAnimSign[8] = {1, 1, 1, 1, 1, -1, -1, -1};
 }  // namespace
 
 CShaman::CShaman(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -277,18 +266,17 @@ void CShaman::Draw(int rect[4]) {
         if ((cycle == 4 || cycle == 9) && anim < 2) anim = anim + 1;
     }
 
-    const int base = (tribe >= 1 && tribe <= 4) ? kTribeFrameBase[tribe] : 0;
+    // The pause's two pictures run forwards in every sector; its first is the still pose.
     const int s = DirectionSector(HeadingDegrees(dirX, dirY));
-    int offset;
+    const int pause = TribeFrameBase(kFrameShamanPauseFirst, tribe) + kFrameShamanPauseSteps * s;
     if (state == kStatePausing)
-        offset = kPauseOffset[s] + anim;
+        frame = pause + anim;
     else if (state == kStateCasting)
-        offset = kCastOffset[s] + kAnimSign[s] * anim;
+        frame = SectorRunFrame(TribeFrameBase(kFrameShamanCastFirst, tribe), s, kFrameShamanCastSteps, anim);
     else if (state == kStateIdle || speed == 0)
-        offset = kStillOffset[s];
+        frame = pause;
     else
-        offset = kWalkOffset[s] + kAnimSign[s] * anim;
-    frame = base + offset;
+        frame = SectorRunFrame(TribeFrameBase(kFrameShamanWalkFirst, tribe), s, kFrameShamanWalkSteps, anim);
 
     CPerson::Draw(rect);
 }

@@ -217,14 +217,6 @@ void CVillager::JoinTribe(int newTribe) { ConvertToTribe(newTribe); }
 
 // ---- Sprite frames ----
 
-namespace {
-// First frame of each set, per tribe 1-4; other tribes use frame 0.
-constexpr int kWalkBase[4] = {40, 80, 120, 160};
-constexpr int kGestureBase[4] = {495, 527, 559, 591};
-constexpr int kPunchBase[4] = {655, 671, 687, 703};
-constexpr int kWaveBase = 1146;  // + 3 x tribe; tribe 0 waves too
-}  // namespace
-
 bool CVillager::IsWaving() const {
     const CWorld* w = World();
     return state == kStateWalkingPath &&
@@ -251,15 +243,20 @@ int CVillager::ChooseFrame() const {
     int hurt;
     if (HurtFrame(s, &hurt)) return hurt;
     switch (state) {
-    case kStateGesturing: return SectorRunFrame(TribeFrameBase(kGestureBase, tribe), s, 4, anim);
-    case kStatePunching: return SectorRunFrame(TribeFrameBase(kPunchBase, tribe), s, 2, anim / 2);
-    default: return WalkFrame(kWalkBase, s);
+    case kStateGesturing:
+        return SectorRunFrame(TribeFrameBase(kFrameVillagerGestureFirst, tribe), s, kFrameVillagerGestureSteps, anim);
+    case kStatePunching:
+        // Each picture of the punch shows for two steps.
+        return SectorRunFrame(TribeFrameBase(kFrameVillagerPunchFirst, tribe), s, kFrameVillagerPunchSteps, anim / 2);
+    default: return WalkFrame(kFrameVillagerWalkFirst, kFrameVillagerStandFirst, s);
     }
 }
 
 void CVillager::Draw(int rect[4]) {
     const bool waving = IsWaving();
     AdvanceAnim(waving);
-    frame = waving ? kWaveBase + 3 * tribe + anim : ChooseFrame();
+    // Path walkers wave whatever their tribe, the unaligned ones too.
+    const int waveFirst = IsTribe(tribe) ? kFrameVillagerWaveFirst[tribe - 1] : kFrameVillagerWaveUnaligned;
+    frame = waving ? waveFirst + anim : ChooseFrame();
     CPerson::Draw(rect);
 }

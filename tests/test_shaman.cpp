@@ -287,8 +287,8 @@ TEST(ShamanApproach, StandingOnItsTargetKeepsAFiniteFacing) {
         sh->Draw(rect);
         ASSERT_TRUE(std::isfinite(sh->dirX) && std::isfinite(sh->dirY)) << i;
         ASSERT_TRUE(std::isfinite(sh->x) && std::isfinite(sh->y)) << i;
-        ASSERT_GE(sh->frame, 200);
-        ASSERT_LT(sh->frame, 272);
+        ASSERT_GE(sh->frame, kFrameShamanPauseFirst[0]);
+        ASSERT_LT(sh->frame, kFrameShamanPauseFirst[1]);
     }
     EXPECT_NEAR(sh->dirX * sh->dirX + sh->dirY * sh->dirY, 1.0f, 1e-4);
 }
@@ -788,35 +788,36 @@ TEST(ShamanFrames, FrameForStateSectorAndStep) {
     };
     const Case cases[] = {
         // Still: state 1, or speed exactly 0 in states 0 and 3.
-        {1, kStateIdle, 0, 0, 3, 0, 1, 200, 3},
-        {2, kStateIdle, 2, 90, 0, 0, 1, 272 + 4, 1},  // still frame, though a set speed steps anim
-        {3, kStateHeld, 0, 180, 2, 0, 1, 351 + 8, 2},
-        {4, kStateWandering, 0, -135, 1, 0, 1, 423 + 10, 1},
+        {1, kStateIdle, 0, 0, 3, 0, 1, kFrameShamanPauseFirst[0], 3},
+        {2, kStateIdle, 2, 90, 0, 0, 1, kFrameShamanPauseFirst[1] + 4,
+         1},  // still frame, though a set speed steps anim
+        {3, kStateHeld, 0, 180, 2, 0, 1, kFrameShamanPauseFirst[2] + 8, 2},
+        {4, kStateWandering, 0, -135, 1, 0, 1, kFrameShamanPauseFirst[3] + 10, 1},
         // Walk: advances on toggle 1, wraps after 3; sectors 5-7 run backwards.
-        {1, kStateHeld, 2, 0, 0, 0, 1, 200 + 17, 1},
-        {1, kStateHeld, 2, 0, 1, 0, 0, 200 + 17, 1},
-        {1, kStateHeld, 2, 0, 3, 0, 1, 200 + 16, 0},
-        {1, kStateWandering, 2, 45, 2, 0, 1, 200 + 23, 3},
-        {2, kStateHeld, 2, 135, 1, 0, 0, 272 + 29, 1},
-        {2, kStateHeld, 2, -135, 0, 0, 0, 272 + 39, 0},
-        {2, kStateHeld, 2, -135, 2, 0, 1, 272 + 36, 3},
-        {3, kStateHeld, 2, -90, 1, 0, 0, 351 + 42, 1},
-        {4, kStateHeld, 2, -45, 3, 0, 0, 423 + 44, 3},
+        {1, kStateHeld, 2, 0, 0, 0, 1, kFrameShamanWalkFirst[0] + 1, 1},
+        {1, kStateHeld, 2, 0, 1, 0, 0, kFrameShamanWalkFirst[0] + 1, 1},
+        {1, kStateHeld, 2, 0, 3, 0, 1, kFrameShamanWalkFirst[0], 0},
+        {1, kStateWandering, 2, 45, 2, 0, 1, kFrameShamanWalkFirst[0] + 7, 3},
+        {2, kStateHeld, 2, 135, 1, 0, 0, kFrameShamanWalkFirst[1] + 13, 1},
+        {2, kStateHeld, 2, -135, 0, 0, 0, kFrameShamanWalkFirst[1] + 23, 0},
+        {2, kStateHeld, 2, -135, 2, 0, 1, kFrameShamanWalkFirst[1] + 20, 3},
+        {3, kStateHeld, 2, -90, 1, 0, 0, kFrameShamanWalkFirst[2] + 26, 1},
+        {4, kStateHeld, 2, -45, 3, 0, 0, kFrameShamanWalkFirst[3] + 28, 3},
         // Pause: 1 while cycle < 5, else 0.
-        {1, kStatePausing, 0, 0, 3, 4, 0, 200 + 1, 1},
-        {1, kStatePausing, 0, 0, 3, 5, 0, 200 + 0, 0},
-        {4, kStatePausing, 0, -45, 0, 2, 0, 423 + 15, 1},
+        {1, kStatePausing, 0, 0, 3, 4, 0, kFrameShamanPauseFirst[0] + 1, 1},
+        {1, kStatePausing, 0, 0, 3, 5, 0, kFrameShamanPauseFirst[0], 0},
+        {4, kStatePausing, 0, -45, 0, 2, 0, kFrameShamanPauseFirst[3] + 15, 1},
         // Cast: steps on cycles 4 and 9 up to 2; sector 3 shows 57-59, sector 0 48-50.
-        {1, kStateCasting, 0, 135, 0, 3, 0, 200 + 57, 0},
-        {1, kStateCasting, 0, 135, 0, 4, 0, 200 + 58, 1},
-        {1, kStateCasting, 0, 135, 1, 9, 0, 200 + 59, 2},
-        {1, kStateCasting, 0, 135, 2, 9, 0, 200 + 59, 2},
-        {2, kStateCasting, 0, 0, 1, 9, 0, 272 + 50, 2},
-        {3, kStateCasting, 0, -90, 2, 0, 0, 351 + 66, 2},
-        {4, kStateCasting, 0, -45, 0, 4, 0, 423 + 70, 1},
+        {1, kStateCasting, 0, 135, 0, 3, 0, kFrameShamanCastFirst[0] + 9, 0},
+        {1, kStateCasting, 0, 135, 0, 4, 0, kFrameShamanCastFirst[0] + 10, 1},
+        {1, kStateCasting, 0, 135, 1, 9, 0, kFrameShamanCastFirst[0] + 11, 2},
+        {1, kStateCasting, 0, 135, 2, 9, 0, kFrameShamanCastFirst[0] + 11, 2},
+        {2, kStateCasting, 0, 0, 1, 9, 0, kFrameShamanCastFirst[1] + 2, 2},
+        {3, kStateCasting, 0, -90, 2, 0, 0, kFrameShamanCastFirst[2] + 18, 2},
+        {4, kStateCasting, 0, -45, 0, 4, 0, kFrameShamanCastFirst[3] + 22, 1},
         // Casting takes precedence over moving; a tribe outside 1-4 uses base 0.
-        {1, kStateCasting, 2, 180, 0, 0, 1, 200 + 60, 0},
-        {0, kStateIdle, 0, 90, 0, 0, 0, 4, 0},
+        {1, kStateCasting, 2, 180, 0, 0, 1, kFrameShamanCastFirst[0] + 12, 0},
+        {0, kStateIdle, 0, 90, 0, 0, 0, kFrameVillagerWalkUnaligned + 4, 0},
     };
     for (const Case& c : cases) {
         EmptyScene s;
