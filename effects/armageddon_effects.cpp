@@ -32,7 +32,7 @@ void CGlowPuff::Init() {
 void CGlowPuff::Update() {
     x += vx;
     y += vy;
-    if (step > 9) dead = 1;
+    if (step > 9) dead = true;
     CProjectile::Update();
 }
 
@@ -69,7 +69,7 @@ void CArmageddonSwirl::Update() {
         w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>((a - 15) * 0.1),
                         static_cast<float>((b - 15) * 0.1), 0, 0);
     }
-    if (step > 99) dead = 1;
+    if (step > 99) dead = true;
     CProjectile::Update();
 }
 

@@ -26,7 +26,7 @@ CConvertSpell::CConvertSpell(float px, float py, float pvx, float pvy, int p, in
 
 void CConvertSpell::Update() {
     if (age > kSpellIdleAge) {
-        dead = 1;
+        dead = true;
         CProjectile::Update();
         return;
     }
@@ -115,7 +115,7 @@ void CSwirlMote::Draw(int rect[4]) {
     }
     frame = kFrameGlowFirst + step;
     step += 1;
-    if (step > 5) dead = 1;
+    if (step > 5) dead = true;
     CProjectile::Draw(rect);
 }
 
@@ -141,7 +141,7 @@ void CSparkle::Update() {
     x += vx;
     y += vy;
     RotateVector(vx, vy, spin);
-    if (age > 15) dead = 1;
+    if (age > 15) dead = true;
     CProjectile::Update();
 }
 
@@ -173,7 +173,7 @@ void CSpark::Update() {
     // After the first tick the creator's velocity gives way to a random jitter.
     vx = static_cast<float>(RandomInt(2) - 1);
     vy = static_cast<float>(RandomInt(2) - 1);
-    if (age > 14) dead = 1;
+    if (age > 14) dead = true;
     CProjectile::Update();
 }
 

@@ -14,14 +14,14 @@ constexpr float kFireballReach = 225.0f;  // squared distance of a hit and of th
 // back people of other tribes; a miss also sets the ground alight.
 
 CFireball::CFireball(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
-    : CProjectile(px, py, pvx, pvy, p, t, v), hitTarget(0) {
+    : CProjectile(px, py, pvx, pvy, p, t, v), hitTarget(false) {
     kind = kEffectFireball;
     Init();
 }
 
 void CFireball::Init() {
     CProjectile::Init();
-    hitTarget = 0;
+    hitTarget = false;
 }
 
 void CFireball::Update() {
@@ -31,7 +31,7 @@ void CFireball::Update() {
         y += vy;
         if (const CPerson* p = w->PersonAt(target); p && p->DistanceSquared(x, y) < kFireballReach) {
             age = kFireballFlightTicks;
-            hitTarget = 1;
+            hitTarget = true;
         }
         // Five puffs along the stretch the fireball covers next tick.
         float ox = 0.0f, oy = 0.0f;
@@ -46,7 +46,7 @@ void CFireball::Update() {
         CProjectile::Update();
         return;
     }
-    if (hitTarget == 0) {
+    if (!hitTarget) {
         // A miss burns on the ground a little below the burst.
         const int a = RandomInt(10);
         const int b = RandomInt(10);
@@ -62,9 +62,7 @@ void CFireball::Update() {
             if (p->tribe <= 0 || p->tribe == param) continue;
             if (!(p->DistanceSquared(x, y) < kFireballReach)) continue;
             if (p->state == kStateLiningUp) LeaveLineUp(w, *p);  // thrown out of its line-up place
-            p->wounds += 2;
-            p->state = kStateKnockedBack;
-            p->timer = 3;
+            p->KnockBack(2);
         }
     }
     CProjectile::Update();
@@ -76,7 +74,7 @@ void CFireball::Draw(int rect[4]) {
     } else {
         frame = kFrameBurstFirst + step;
         step += 1;
-        if (step > 5) dead = 1;
+        if (step > 5) dead = true;
     }
     CProjectile::Draw(rect);
 }
@@ -94,7 +92,7 @@ void CFireTrail::Update() {
     x += vx;
     step += 1;
     y += vy;
-    if (step > 6) dead = 1;
+    if (step > 6) dead = true;
     CProjectile::Update();
 }
 
@@ -126,7 +124,7 @@ void CFlame::Update() {
 void CFlame::Draw(int rect[4]) {
     frame = kFrameFlameFirst + step;
     if (beat == 0) step += 1;
-    if (step > 3) dead = 1;
+    if (step > 3) dead = true;
     CProjectile::Draw(rect);
 }
 
@@ -154,7 +152,7 @@ void CGroundFire::Update() {
         const int r = Rand15();
         w->CreateEffect(kEffectFlame, x + fx, y, 0, static_cast<float>(-(r * 6.10351562e-05 + 2)), 0, 0);
     }
-    if (age > 60) dead = 1;
+    if (age > 60) dead = true;
     CProjectile::Update();
 }
 

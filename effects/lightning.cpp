@@ -28,7 +28,7 @@ void CLightning::Init() {
 }
 
 void CLightning::Update() {
-    if (age > 3) dead = 1;
+    if (age > 3) dead = true;
     CProjectile::Update();
 }
 
@@ -36,7 +36,7 @@ void CLightning::Draw(int rect[4]) {
     CWorld* w = World();
     const CPerson* p = w->PersonAt(target);
     if (!p) {
-        dead = 1;
+        dead = true;
         std::copy(drawRect, drawRect + 4, rect);
         return;
     }

@@ -37,7 +37,7 @@ public:
     int param;         // creator's value: caster's tribe, colour variant, flames per tick
     float x, y;        // position; the sprite is centred here
     float vx, vy;      // velocity in pixels per tick
-    int dead;          // 1 = removed after this tick's Erase
+    bool dead;         // removed after this tick's Erase
     int beat;          // cycles 0, 1, 2
     int target;        // a person slot, for the kinds that use one
     int step;          // per-kind animation or lifetime counter

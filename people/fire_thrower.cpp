@@ -37,7 +37,7 @@ void CFireThrower::Update() {
     case kStateSpiritRising: SpiritRisingStep(); break;
     case kStateThrowing: UpdateThrowing(); break;
     case kStateRecovering:
-        if (timer == 0) state = kStateFighting;
+        if (timer == 0) Enter(kStateFighting);
         break;
     default: break;  // held by Armageddon, or nothing of its own
     }
@@ -48,19 +48,7 @@ void CFireThrower::UpdateIdle() {
     if (IdleChoiceDue()) LineUpOrFight();
 }
 
-void CFireThrower::UpdateLiningUp() {
-    const LineUpCourse course = ChooseLineUpCourse();
-    if (course == kLineUpStand) {
-        UpdateWaiting();
-    } else if (course == kLineUpWalk) {
-        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
-        TurnToward(gx, gy);
-        ArriveOrWalk(DistanceSquared(gx, gy));
-    }
-    Move();
-}
-
-void CFireThrower::UpdateWaiting() {
+void CFireThrower::StandInLine() {
     CWorld* w = World();
     if (target != -1 && w->armageddonState == kArmageddonFight) {
         StartArmageddonFight();
@@ -70,7 +58,7 @@ void CFireThrower::UpdateWaiting() {
 }
 
 void CFireThrower::StartArmageddonFight() {
-    state = kStateFighting;
+    Enter(kStateFighting);
     subState = 0;
     // The place keeps its flag; the world clears every flag when the sequence ends.
     // Should the opposite tribe have nobody left, fight whoever is nearest instead:
@@ -98,10 +86,9 @@ void CFireThrower::AttackTarget() {
     const double r2 = HeadingDifference(gx - x, gy - y, dirX, dirY);
     if (Rand15() > 30000 && d2 < kThrowReach2 && (r2 > kAimBand || r2 < -kAimBand) && timer == 0) {
         if (t->state == kStateLiningUp) LeaveLineUp(w, *t);
-        timer = 4;
         speed = 0;
         anim = 0;
-        state = kStateThrowing;
+        Enter(kStateThrowing, 4);
     }
     Move();
 }
@@ -111,8 +98,7 @@ void CFireThrower::UpdateThrowing() {
     CWorld* w = World();
     w->PlaySoundEffect(kSoundFireCast);
     w->CreateEffect(kEffectFireball, x, y, dirX * kFireballSpeed, dirY * kFireballSpeed, tribe, target);
-    state = kStateRecovering;
-    timer = RandomInt(3) + 8;
+    Enter(kStateRecovering, RandomInt(3) + 8);
 }
 
 void CFireThrower::TurnToward(float gx, float gy) {

@@ -8,9 +8,9 @@
 #include "world/sound_bank.h"
 
 CPerson::CPerson(float px, float py, int t, WorldView* v)
-    : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(0), tribe(t),
-      state(kStateIdle), subState(0), turnTicks(0), cycle(0), toggle(0), target(-1), timer(0), footprints(1), anim(0),
-      frame(0), view(v), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, footSide(-1) {}
+    : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(false), tribe(t),
+      state(kStateIdle), subState(0), turnTicks(0), cycle(0), toggle(0), target(-1), timer(0), footprints(true),
+      pathWalker(false), anim(0), frame(0), view(v), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, footSide(-1) {}
 
 void CPerson::Init() {
     vx = vy = 0;
@@ -19,7 +19,7 @@ void CPerson::Init() {
     const float a = static_cast<float>(Rand15() * 0.000191753672);
     RotateVector(dirX, dirY, a);
     speed = 0;
-    state = kStateIdle;
+    Enter(kStateIdle);
     subState = 0;
     turnTicks = 0;
     cycle = RandomInt(10);
@@ -27,11 +27,12 @@ void CPerson::Init() {
     target = -1;
     timer = 0;
     wounds = 0;
-    dead = 0;
+    dead = false;
     anim = RandomInt(4);
     frame = 0;
     footSide = -1;
-    footprints = 1;
+    footprints = true;
+    pathWalker = false;
     drawRect[0] = drawRect[2] = static_cast<int>(x);
     drawRect[1] = drawRect[3] = static_cast<int>(y);
     std::copy(drawRect, drawRect + 4, eraseRect);
@@ -85,7 +86,7 @@ uint32_t InkedPixel(const FootprintInk& ink, uint32_t c, int px, int py) {
 bool CPerson::StepsLeaveFootprint() const {
     const Settings* settings = World()->settings;
     if (!(x >= 0 && x <= view->width && y >= 0 && y <= view->height)) return false;
-    if (settings->footprintAmount <= 0 || footprints != 1) return false;
+    if (settings->footprintAmount <= 0 || !footprints) return false;
     if (state == kStateKnockedBack || state == kStateDying || state == kStateSpiritRising) return false;
     return speed > 0 && toggle == 0;
 }
@@ -172,7 +173,7 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
         const CPerson* p = w->people[i];
         if (!p || p == this) continue;
         if (p->tribe == 0 || p->tribe == tribe || (onlyTribe != 0 && p->tribe != onlyTribe)) continue;
-        if (skipPathWalkers && p->wounds <= -1) continue;
+        if (skipPathWalkers && p->pathWalker) continue;
         if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
         if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
         if (!IsStrictlyInsideScreen(*p)) continue;
@@ -186,6 +187,12 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
     return best;
 }
 
+void CPerson::KnockBack(int woundsTaken) {
+    wounds += woundsTaken;
+    pathWalker = false;
+    Enter(kStateKnockedBack, 3);
+}
+
 void CPerson::KnockedBackStep() {
     vx = -10 * dirX;
     vy = -10 * dirY;
@@ -193,7 +200,7 @@ void CPerson::KnockedBackStep() {
     x += vx;
     y += vy;
     if (timer == 0) {
-        state = kStateFighting;
+        Enter(kStateFighting);
         speed = 0;
         target = -1;
     }
@@ -203,8 +210,7 @@ void CPerson::DyingStep() {
     if (timer != 0 || toggle != 0) return;
     anim += 1;
     if (anim > 2) {
-        state = kStateSpiritRising;
-        timer = 200;
+        Enter(kStateSpiritRising, 200);
         vy = -2;
     }
 }
@@ -212,7 +218,7 @@ void CPerson::DyingStep() {
 void CPerson::SpiritRisingStep() {
     y += vy;
     if (toggle == 0 && vy > -20) vy -= 1;
-    if (timer == 0 || y < -20) dead = 1;
+    if (timer == 0 || y < -20) dead = true;
 }
 
 void CPerson::ConvertToTribe(int newTribe) {
@@ -220,11 +226,10 @@ void CPerson::ConvertToTribe(int newTribe) {
     CWorld* w = World();
     w->PlaySoundEffect(kSoundConvert);
     w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
-    state = kStateIdle;
+    Enter(kStateIdle, 10 + RandomInt(30));
     subState = 0;
     speed = 0;
     target = -1;
-    timer = 10 + RandomInt(30);
     // Thirty sparks over a 31 x 31 square, drifting up above the person and down below.
     for (int i = 0; i < 30; ++i) {
         const int a = RandomInt(30) - 15;
@@ -235,9 +240,8 @@ void CPerson::ConvertToTribe(int newTribe) {
 
 void CPerson::StartDyingIfWounded() {
     if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
-        state = kStateDying;
+        Enter(kStateDying, 10 + RandomInt(10));
         anim = 0;
-        timer = 10 + RandomInt(10);
     }
 }
 
@@ -295,19 +299,37 @@ void LeaveLineUp(CWorld* world, CPerson& p) {
 
 // ---- Shared by villagers and fire throwers ----
 
+void CPerson::StartFighting() {
+    Enter(kStateFighting);
+    subState = 0;
+    target = -1;
+}
+
+void CPerson::UpdateLiningUp() {
+    const LineUpCourse course = ChooseLineUpCourse();
+    if (course == kLineUpStand) {
+        StandInLine();
+    } else if (course == kLineUpWalk) {
+        const SlotTable& table = World()->lineUp[tribe - 1];
+        const float gx = table.x[target], gy = table.y[target];
+        TurnToward(gx, gy);
+        ArriveOrWalk(DistanceSquared(gx, gy));
+    }
+    Move();
+}
+
 CPerson::LineUpCourse CPerson::ChooseLineUpCourse() {
     if (target == -1) {
         if (!IsTribe(tribe)) {
-            state = kStateIdle;
+            Enter(kStateIdle, 0);
             subState = 0;
-            timer = 0;
         } else {
             ClaimLineUpSlot();
         }
     }
     if (subState == kSubStateInPlace) return kLineUpStand;
     if (!LineUpFlag(World(), tribe, target)) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         subState = 0;
         return kLineUpGiveUp;
     }
@@ -327,7 +349,7 @@ void CPerson::ArriveOrWalk(float d2) {
 bool CPerson::IdleChoiceDue() {
     speed = 0;
     if (World()->armageddonState == kArmageddonFight) {
-        state = kStateFighting;
+        Enter(kStateFighting);
         target = -1;
     }
     return timer == 0 && Rand15() > 12000;
@@ -335,14 +357,12 @@ bool CPerson::IdleChoiceDue() {
 
 void CPerson::LineUpOrFight() {
     if (Rand15() > 16384 && World()->armageddonState != kArmageddonFight) {
-        state = kStateLiningUp;
+        Enter(kStateLiningUp);
         subState = 0;
         target = -1;
         anim = 0;
     } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
+        StartFighting();
     }
 }
 
@@ -360,7 +380,7 @@ void CPerson::LeadRaid(bool skipPathWalkers) {
     }
     LeaveLineUp(w, *this);
     target = enemy;
-    state = kStateFighting;
+    Enter(kStateFighting);
     subState = kSubStateRaiding;
 
     int recruits = 0;
@@ -371,7 +391,7 @@ void CPerson::LeadRaid(bool skipPathWalkers) {
         // Each recruit gets its own pick, still measured from the leader.
         const int found = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
         if (found < 0 || q->target < 0 || q->target >= kSlotTableSize) continue;
-        q->state = kStateFighting;
+        q->Enter(kStateFighting);
         q->subState = kSubStateRaiding;
         LeaveLineUp(w, *q);
         q->target = found;
@@ -386,8 +406,7 @@ void CPerson::SeekEnemy(float reach2) {
     speed = 0;
     const int enemy = FindEnemy(0, reach2, false);
     if (enemy < 0) {
-        timer = 10;
-        state = kStateIdle;
+        Enter(kStateIdle, 10);
         subState = 0;
         return;
     }
@@ -402,7 +421,7 @@ CPerson* CPerson::FightTarget() {
         return t;
     target = -1;
     speed = 0;
-    if (subState != kSubStateRaiding) state = kStateIdle;  // a raider keeps looking
+    if (subState != kSubStateRaiding) Enter(kStateIdle);  // a raider keeps looking
     timer = 1;
     return nullptr;
 }
@@ -413,7 +432,7 @@ void CPerson::RouseTarget(CPerson& t) {
     if (HoldsLineUpSlot(t)) {
         const bool gesturing = t.state == kStateGesturing;
         LeaveLineUp(World(), t);
-        if (!gesturing) t.state = kStateFighting;
+        if (!gesturing) t.Enter(kStateFighting);
     }
     t.target = OwnSlot();
 }

@@ -7,21 +7,23 @@
 
 // Person state numbers, shared by the kinds and by the world.
 enum PersonState {
-    kStateWandering = 0,      // walking about (Shaman: choosing a target)
-    kStateIdle = 1,           // standing
-    kStateFighting = 2,       // seeking and attacking an enemy
-    kStateHeld = 3,           // held by Armageddon (Shaman: approaching a target)
-    kStatePausing = 4,        // Shaman only
-    kStateCasting = 5,        // Shaman only
-    kStatePunching = 6,       // the four ticks after a blow
-    kStateKnockedBack = 7,    // thrown back after a blow or blast
-    kStateGesturing = 8,      // standing and gesturing
-    kStateLiningUp = 9,       // walking to, or standing in, a line-up slot
-    kStateDying = 10,         // collapsing
-    kStateSpiritRising = 11,  // the spirit rises off the top of the screen
-    kStateThrowing = 12,      // fire thrower only
-    kStateWalkingPath = 13,   // path walker of the finale
-    kStateRecovering = 14,    // fire thrower only, after a throw
+    kStateWandering = 0,        // walking about
+    kStateIdle = 1,             // standing
+    kStateFighting = 2,         // seeking and attacking an enemy
+    kStateHeld = 3,             // held by Armageddon
+    kStatePausing = 4,          // Shaman only
+    kStateCasting = 5,          // Shaman only
+    kStatePunching = 6,         // the four ticks after a blow
+    kStateKnockedBack = 7,      // thrown back after a blow or blast
+    kStateGesturing = 8,        // standing and gesturing
+    kStateLiningUp = 9,         // walking to, or standing in, a line-up slot
+    kStateDying = 10,           // collapsing
+    kStateSpiritRising = 11,    // the spirit rises off the top of the screen
+    kStateThrowing = 12,        // fire thrower only
+    kStateWalkingPath = 13,     // path walker of the finale
+    kStateRecovering = 14,      // fire thrower only, after a throw
+    kStateChoosingTarget = 15,  // Shaman only: looking for an unaligned person to convert
+    kStateApproaching = 16,     // Shaman only: walking up to its chosen person
 };
 
 // Sub-states of villagers and fire throwers; 0 is each state's ordinary course.
@@ -63,6 +65,16 @@ public:
     virtual void Erase(int rect[4]);
     virtual void JoinTribe(int newTribe);
 
+    // Puts the person into a state, with a new countdown or keeping the one it has.
+    void Enter(int newState, int newTimer) {
+        state = newState;
+        timer = newTimer;
+    }
+    void Enter(int newState) { state = newState; }
+    // Struck by a blow or a blast: the wounds count, and it is thrown back for three
+    // ticks. A path walker struck is one no longer.
+    void KnockBack(int woundsTaken);
+
     // Marks the background under the feet; called by the base Update.
     void LeaveFootprint();
     // Whether this tick's step leaves a footprint: walking on the screen, every other tick.
@@ -89,8 +101,8 @@ public:
     float vx, vy;      // displacement of the last move; vy is also the spirit's rising speed
     float turnRate;    // radians per tick of the current wandering turn
     float speed;       // pixels per tick along the facing
-    int wounds;        // blows and blasts taken; -1 marks a path walker
-    int dead;          // 1 = removed after this tick's Erase
+    int wounds;        // blows and blasts taken; a path walker starts at -1, one blow in hand
+    bool dead;         // removed after this tick's Erase
     int tribe;         // 0 unaligned, 1-4 the tribes
     int state;         // PersonState
     int subState;      // meaning depends on the state (PersonSubState for the common ones)
@@ -99,7 +111,8 @@ public:
     int toggle;        // 0, 1, advanced every tick
     int target;        // person slot, line-up slot or path point by state; -1 = none
     int timer;         // countdown to 0, lowered every tick
-    int footprints;    // 1 = leaves footprints
+    bool footprints;   // leaves footprints (a path walker: its pen is down)
+    bool pathWalker;   // walks the finale's path; never counted as a newcomer's place
     int anim;          // animation step within the current frame set
     int frame;         // the atlas frame the base Draw draws
     WorldView* view;   // the world's view record; not owned
@@ -129,6 +142,12 @@ protected:
     // walk to (the table is full) goes idle; the others walk to their slot.
     enum LineUpCourse { kLineUpStand, kLineUpWalk, kLineUpGiveUp };
     LineUpCourse ChooseLineUpCourse();
+    // Lining up: claims a slot, walks to it and stands there (StandInLine) until the battle
+    // or a raid; moves at the speed set.
+    void UpdateLiningUp();
+    // A tick standing in the line-up slot, and one turning step toward a goal: each kind's own.
+    virtual void StandInLine() {}
+    virtual void TurnToward(float, float) {}
     // The walk to the slot, after turning toward it: within reach it stands (a while
     // before its next raid), else it walks on. It stops where it is, not on the exact spot.
     void ArriveOrWalk(float d2);
@@ -136,6 +155,8 @@ protected:
     // Standing idle: stops, turns to fight once the battle is on, and says whether it is
     // time to choose what next (the timer has run out and the draw is above 12000).
     bool IdleChoiceDue();
+    // Fighting, with no target yet: the next ticks look for one.
+    void StartFighting();
     // The last of the idle choices: line up on a coin toss (not in the battle), else fight.
     void LineUpOrFight();
     // Whether a raid starts from the line-up this tick (a rare draw, made every waiting tick).

@@ -68,10 +68,13 @@ void CShaman::Update() {
         return;
     }
     switch (state) {
-    case kStateWandering: ChooseTarget(); break;
+    case kStateChoosingTarget: ChooseTarget(); break;
     case kStateIdle: Idle(); break;
     case kStatePausing: Pause(); break;
-    case kStateHeld: Approach(); break;
+    case kStateApproaching:
+    case kStateHeld:  // held by Armageddon's line-up: once released it checks its target as an approach does
+        Approach();
+        break;
     case kStateCasting: Cast(); break;
     default: break;
     }
@@ -79,7 +82,7 @@ void CShaman::Update() {
 
 void CShaman::ChooseTarget() {
     if (target != -1) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         return;
     }
     CPerson** people = World()->people;
@@ -100,7 +103,7 @@ void CShaman::ChooseTarget() {
         }
     }
     if (chosen == -1) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         return;
     }
 
@@ -115,33 +118,32 @@ void CShaman::ChooseTarget() {
             yielded = true;
         } else {
             rival->target = -1;
-            rival->state = kStateWandering;
+            rival->Enter(kStateChoosingTarget);
         }
     }
     if (!yielded) {
         target = chosen;
-        state = kStateHeld;
+        Enter(kStateApproaching);
     }
 }
 
 void CShaman::Idle() {
     speed = 0;
     if (Rand15() > 28000) {
-        state = kStatePausing;
-        timer = RandomInt(10) + 10;
+        Enter(kStatePausing, RandomInt(10) + 10);
         return;
     }
-    if (timer == 0 && Rand15() > 28000) state = kStateWandering;
+    if (timer == 0 && Rand15() > 28000) Enter(kStateChoosingTarget);
 }
 
 void CShaman::Pause() {
-    if (timer == 0) state = kStateWandering;
+    if (timer == 0) Enter(kStateChoosingTarget);
 }
 
 void CShaman::Approach() {
     const CPerson* prey = World()->PersonAt(target);
     if (!prey || prey->tribe != 0) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         target = -1;
         return;
     }
@@ -159,8 +161,7 @@ void CShaman::Approach() {
 
     // Within 100 px and facing the target within 30 degrees: raise the hands.
     if (d2 < kCastRange2 && timer == 0 && (r > 150 || r < -150)) {
-        timer = 20;
-        state = kStateCasting;
+        Enter(kStateCasting, 20);
         subState = kConversionCast;
         cycle = 0;
         anim = 0;
@@ -175,9 +176,8 @@ void CShaman::Cast() {
         World()->CreateEffect(kEffectConvertSpell, x, y - 5, dirX * 10, dirY * 10, tribe, target);
         World()->PlaySoundEffect(Rand15() > 20000 ? kSoundConvertSpell : kSoundConvert2);
     }
-    state = kStateIdle;
+    Enter(kStateIdle, 30);
     target = -1;
-    timer = 30;
     anim = 0;
 }
 
@@ -219,7 +219,7 @@ void CShaman::ArmageddonUpdate() {
     }
 
     // The casting pose covers the last twenty ticks of each wait.
-    state = timer >= 20 ? kStateIdle : kStateCasting;
+    Enter(timer >= 20 ? kStateIdle : kStateCasting);
     if (timer == 0) {
         anim = 0;
         timer = RandomInt(30) + 40;

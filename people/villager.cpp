@@ -79,22 +79,19 @@ void CVillager::UpdateWandering() {
     }
     if (timer == 0 && Rand15() > 12000) {
         speed = 0;
-        state = kStateIdle;
-        timer = 10 + RandomInt(30);
+        Enter(kStateIdle, 10 + RandomInt(30));
     }
 }
 
 void CVillager::UpdateIdle() {
     if (!IdleChoiceDue()) return;
     if (tribe == 0) {
-        state = kStateWandering;
-        timer = 20 + RandomInt(30);
+        Enter(kStateWandering, 20 + RandomInt(30));
         return;
     }
     // Each draw is made before its other condition is looked at.
     if (Rand15() > 27000 && cycle == 0) {
-        state = kStateGesturing;
-        timer = 15;
+        Enter(kStateGesturing, 15);
         anim = 0;
     } else {
         LineUpOrFight();
@@ -105,45 +102,27 @@ void CVillager::UpdateGesturing() {
     speed = 0;
     if (timer != 0) return;
     if (subState == kSubStateKeepsSlot) {
-        state = kStateLiningUp;  // back to the slot it kept
+        Enter(kStateLiningUp);  // back to the slot it kept
         subState = kSubStateInPlace;
     } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
+        StartFighting();
     }
-}
-
-void CVillager::UpdateLiningUp() {
-    const LineUpCourse course = ChooseLineUpCourse();
-    if (course == kLineUpStand) {
-        StandInLine();
-        return;
-    }
-    if (course == kLineUpWalk) {
-        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
-        TurnToward(gx, gy);
-        ArriveOrWalk(DistanceSquared(gx, gy));
-    }
-    Move();
 }
 
 void CVillager::StandInLine() {
     CWorld* w = World();
     if (Rand15() > 27000 && cycle == 0) {
-        state = kStateGesturing;
+        Enter(kStateGesturing, 15);
         subState = kSubStateKeepsSlot;
-        timer = 15;
         anim = 0;
     } else if (target != -1 && w->armageddonState == kArmageddonFight) {
         // The battle: go for the opposite tribe, or for anyone when it has nobody left.
-        state = kStateFighting;
+        Enter(kStateFighting);
         subState = 0;
         target = FindEnemy(OppositeTribe(tribe), kRaidReachSquared, true);
     } else if (RaidDue()) {
         LeadRaid(true);
     }
-    Move();
 }
 
 void CVillager::UpdateFighting() {
@@ -164,19 +143,16 @@ void CVillager::UpdateFighting() {
     } else if (Rand15() > 16384) {
         speed = 0;
         if (HoldsLineUpSlot(*t)) LeaveLineUp(w, *t);
-        state = kStatePunching;
-        timer = 4;
+        Enter(kStatePunching, 4);
         anim = 0;
-        t->wounds += 1;
-        t->state = kStateKnockedBack;
-        t->timer = 3;
+        t->KnockBack(1);
         w->PlaySoundEffect(kSoundPunch1 + RandomInt(kBlowSoundCount));
     }
     Move();
 }
 
 void CVillager::UpdatePunching() {
-    if (timer == 0) state = kStateFighting;
+    if (timer == 0) Enter(kStateFighting);
 }
 
 void CVillager::UpdateWalkingPath() {
@@ -194,7 +170,7 @@ void CVillager::UpdateWalkingPath() {
     TurnToward(gx, gy);
     if (d2 <= kArrivedSquared) {
         if (w->armageddonState == kArmageddonFinale && target < w->pathCount) {
-            if (w->path.flag[target] == 1) footprints = footprints == 0 ? 1 : 0;  // pen down or up
+            if (w->path.flag[target] == 1) footprints = !footprints;  // pen down or up
             speed = 0;
             target += 1;
         } else {
@@ -205,7 +181,7 @@ void CVillager::UpdateWalkingPath() {
             x = gx;
             y = gy;
             w->pathFinished += 1;
-            if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = 1;
+            if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = true;
         }
     } else {
         speed = d2 <= kSlowApproachSquared ? 1.0f : kWalkSpeed;

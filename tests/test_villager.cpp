@@ -83,6 +83,7 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
         w->armageddonState = kArmageddonFinale;
         w->tick51 = 20;
         q->wounds = -1;
+        q->pathWalker = true;
         q->target = 0;
         q->dirX = d[0];
         q->dirY = d[1];
@@ -323,7 +324,7 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
     CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 7);
     // Passed over: another tribe, a path walker, a Shaman, a dying person, one off the screen.
     s.Put(7, 505, 400, 2);
-    s.Put(40, 510, 400, 3)->wounds = -1;
+    s.Put(40, 510, 400, 3)->pathWalker = true;
     s.Put<CShaman>(41, 515, 400, 3);
     s.Put(42, 520, 400, 3, kStateDying);
     s.Put(43, -2, 400, 3);
@@ -718,6 +719,7 @@ struct PathScene : EmptyScene {
         w->tick51 = 20;
         walker = Put(30, 40, 300, 2, kStateWalkingPath);
         walker->wounds = -1;
+        walker->pathWalker = true;
         walker->target = 0;
         walker->footprints = 0;
         walker->dirX = walker->dirY = 0.75f;

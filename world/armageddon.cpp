@@ -24,10 +24,10 @@ void CWorld::StartArmageddon() {
             if (p->tribe == 5) p->tribe = 4;
         }
         if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) {
-            p->state = kStateHeld;
+            p->Enter(kStateHeld);
             p->vx = p->vy = 0;
         } else {
-            p->state = kStateLiningUp;
+            p->Enter(kStateLiningUp);
             p->subState = kSubStateInPlace;
             p->vx = p->vy = 0;
             p->speed = 0;
@@ -55,7 +55,7 @@ void CWorld::LineUpMove(CPerson* p) {
     p->x = sx;
     p->y = sy;
     p->target = lineUpNext[t];
-    p->state = kStateLiningUp;
+    p->Enter(kStateLiningUp);
     p->subState = kSubStateInPlace;
     p->speed = 0;
     lineUpNext[t] = lineUpNext[t] + 1;
@@ -106,7 +106,7 @@ void CWorld::VanishShaman(int tribe) {
     PlaySoundEffect(kSoundSwirl);
     for (CPerson* p : people) {
         if (!p || p->kind != kKindShaman || p->tribe != tribe) continue;
-        p->dead = 1;
+        p->dead = true;
         for (int n = 0; n < 10; ++n) {
             const float a = static_cast<float>(RandomInt(30) - 15);
             const float b = static_cast<float>(RandomInt(30) - 15);
@@ -133,8 +133,8 @@ void CWorld::FinaleStep() {
     PlaySoundEffect(kSoundAttack3A + RandomInt(kWarCryCount));
     // Path walkers still here walk on along the path.
     for (CPerson* p : people) {
-        if (!p || p->wounds != -1) continue;
-        p->state = kStateWalkingPath;
+        if (!p || !p->pathWalker) continue;
+        p->Enter(kStateWalkingPath);
         p->subState = 0;
         p->turnTicks = 0;
     }
@@ -190,12 +190,13 @@ void CWorld::BeginFinale() {
         k = k + 1;
         if (!w) continue;
         w->dirX = w->dirY = 0.75f;
+        w->pathWalker = true;
         w->wounds = -1;
-        w->state = kStateWalkingPath;
+        w->Enter(kStateWalkingPath);
         w->subState = 0;
         w->target = 0;
         w->turnTicks = 0;
-        w->footprints = 0;
+        w->footprints = false;
         pathWalkersPlaced = pathWalkersPlaced + 1;
     }
     armageddonState = kArmageddonFinale;
@@ -208,8 +209,8 @@ void CWorld::RestartPlay() {
     for (SlotTable& table : lineUp)
         for (int& f : table.flag) f = 0;
     for (CPerson* p : people) {
-        if (!p || p->wounds == -1) continue;
-        p->state = kStateIdle;
+        if (!p || p->pathWalker) continue;
+        p->Enter(kStateIdle);
         p->subState = 0;
         p->target = -1;
         if (p->kind == kKindVillager || p->kind == kKindFireThrower) p->wounds = 5;

@@ -21,7 +21,7 @@ inline void PrefetchPixel(const Surface* s, int x, int y) {
 
 void CWorld::Tick() {
     AdvanceCounters();
-    if (fullRedraw == 1) RedrawAll();
+    if (fullRedraw) RedrawAll();
     ArmageddonStep();
     UpdatePeople();
     UpdateEffects();
@@ -41,7 +41,7 @@ void CWorld::AdvanceCounters() {
 }
 
 void CWorld::RedrawAll() {
-    fullRedraw = 0;
+    fullRedraw = false;
     BitBlt(view.backBuffer, 0, 0, view.width, view.height, view.background, 0, 0, SRCCOPY);
     MarkDirty(0, 0, view.width, view.height);
 }
@@ -55,7 +55,7 @@ void CWorld::UpdatePeople() {
         p->Update();
         p->Erase(rect);
         MarkDirtyRect(rect);
-        if (p->dead != 1) continue;
+        if (!p->dead) continue;
         delete p;
         people[i] = nullptr;
         if (armageddonState == kArmageddonOff && tribeMembers < peopleTarget) AddNewcomer(i);
@@ -78,7 +78,7 @@ void CWorld::UpdateEffects() {
         e->Update();
         e->Erase(rect);
         MarkDirtyRect(rect);
-        if (e->dead == 1) {
+        if (e->dead) {
             delete e;
             effects[j] = nullptr;
         }

@@ -124,7 +124,7 @@ public:
     int peopleTarget;                             // numberOfPeople, copied at scene start
     int tribeMembers;                             // tribe 1-4 people not rising as spirits, counted each tick
     int effectCursor;                             // where the next effect-slot search starts (400 = 0)
-    int fullRedraw;                               // 1 = the next tick repaints the whole screen
+    bool fullRedraw;                              // the next tick repaints the whole screen
     DirtyRect dirtyRects[kMaxDirty];              // rectangles changed this tick
     int dirtyCount;                               // records in use, at most 799
     WorldView view;                               // handed to every person and effect
