@@ -106,7 +106,7 @@ public:
     int tribe;         // 0 unaligned, 1-4 the tribes
     int state;         // PersonState
     int subState;      // meaning depends on the state (PersonSubState for the common ones)
-    int turnTicks;     // ticks left of a wandering turn; a path walker's path group
+    int turnTicks;     // ticks left of a wandering turn
     int cycle;         // 0..10, advanced every tick
     int toggle;        // 0, 1, advanced every tick
     int target;        // person slot, line-up slot or path point by state; -1 = none

@@ -287,7 +287,6 @@ inline int DrawsBetween(uint32_t before, uint32_t after) {
 struct SoundRecorder : SoundDevice {
     explicit SoundRecorder(CWorld& w) : world(w) {
         for (int i = 0; i < kSoundCount; ++i) {
-            w.soundHandles[i] = &images[i];
             w.soundData[i] = &images[i];
             w.soundSize[i] = 1;
             w.soundPriority[i] = 100;

@@ -52,8 +52,8 @@ void BuildLineUpTable(SlotTable& table, int W, int H, int t) {
 
 CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
     // Plain state first, so nothing is read uninitialised before InitScene sets it.
-    ZeroAll(people, effects, dirtyRects, frames, palette, lineUp, path, tribeCounts, lineUpNext, soundHandles,
-            soundData, soundSize, soundPriority);
+    ZeroAll(people, effects, dirtyRects, frames, palette, lineUp, path, tribeCounts, lineUpNext, soundData, soundSize,
+            soundPriority);
     peopleTarget = tribeMembers = effectCursor = dirtyCount = frameCount = 0;
     fullRedraw = false;
     pathCount = armageddonState = armageddonCounter = tick11 = tick51 = pathFinished = pathWalkersPlaced = 0;
@@ -82,7 +82,7 @@ void CWorld::InitScene() {
     playingPriority = 0;
     for (CPerson*& p : people) p = nullptr;
     for (CProjectile*& e : effects) e = nullptr;
-    for (const void*& h : soundHandles) h = nullptr;
+    for (const unsigned char*& d : soundData) d = nullptr;
 
     // Line-up tables. A portrait screen takes the tables of the landscape screen it would
     // be turned a quarter to the left, turned back: the sideways shift of a third of the

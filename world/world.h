@@ -101,9 +101,8 @@ public:
 
     void InitSpriteAtlas();
 
-    // Sound bank. The instance names the module whose resources hold the sounds; the
-    // program has only its own, so it may be null.
-    void LoadSounds(const void* instance);
+    // Sound bank: the program's own WAVE resources, when sounds are on.
+    void LoadSounds();
     void PlaySoundEffect(int index);
 
     // Lightning: a two-pixel-wide line painted onto a surface, and the same pixels
@@ -142,8 +141,7 @@ public:
     int tick51;                                   // cycles 0..50; path walkers read it
     int pathFinished;                             // path walkers that reached the exit
     int pathWalkersPlaced;                        // path walkers the finale actually created
-    const void* soundHandles[kSoundCount];        // loaded sound resources; null = not loaded
-    const unsigned char* soundData[kSoundCount];  // each sound's WAVE image
+    const unsigned char* soundData[kSoundCount];  // each sound's WAVE image; null = not loaded
     size_t soundSize[kSoundCount];                // each image's size in bytes
     int soundPriority[kSoundCount];               // cut-in priority of each sound
     int playingPriority;                          // priority of the sound started last
