@@ -110,8 +110,8 @@ void CPerson::LeaveFootprint() {
     FootprintInk ink{pathWalker, plinth, plinth != 0 && w->round61 < 40, 0, 0, view->desktop};
     // Computed in floating point so a huge stored amount cannot overflow.
     ink.divisor = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
-    const int tx = static_cast<int>(x) % 400;
-    const int ty = static_cast<int>(y) % 140;
+    const int tx = static_cast<int>(x) % kTileWidth;
+    const int ty = static_cast<int>(y) % kTileHeight;
     if (ink.towardPlinth && view->plinth)
         ink.plinthGoal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
     else if (ink.towardPlinth)

@@ -44,7 +44,7 @@ struct SceneFixture {
                 sheet.SetPixel(x, y, 0xFFFFFFu);
                 mask.SetPixel(x, y, 0);
             }
-        plinth.Resize(400, 150);
+        plinth.Resize(kTilePictureWidth, kTilePictureHeight);
         plinth.Fill(0);
         world = std::make_unique<CWorld>(w, h, &settings);
         world->InitSpriteAtlas();

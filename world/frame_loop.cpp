@@ -5,6 +5,7 @@
 #include "people/person.h"
 #include "people/villager.h"
 #include "world/geometry.h"
+#include "world/sprite_frames.h"
 #include "world/world.h"
 
 namespace {
@@ -142,7 +143,7 @@ void CWorld::DarkenPixel(int x, int y) {
     if (settings->showPlinth == 1) {
         uint32_t s = 0xFFFFFFFFu;
         if (round61 < 40) {
-            if (view.plinth) s = view.plinth->GetPixel(x % 400, y % 140);
+            if (view.plinth) s = view.plinth->GetPixel(x % kTileWidth, y % kTileHeight);
         } else if (view.desktop) {
             s = view.desktop->GetPixel(x, y);
         }

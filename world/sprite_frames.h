@@ -63,3 +63,9 @@ constexpr int kFrameGroundFireFirst = 834;
 constexpr int kFrameGroundFireCount = 1;
 constexpr int kFrameBurstFirst = 1173;
 constexpr int kFrameBurstCount = 6;
+
+// The tile picture (IDB_PLINTH2) and the part of it that repeats across the screen.
+constexpr int kTilePictureWidth = 400;
+constexpr int kTilePictureHeight = 150;
+constexpr int kTileWidth = 400;
+constexpr int kTileHeight = 140;

@@ -178,6 +178,13 @@ def write_runs(path):
             lines.append("constexpr int kFrame%sCount[4] = {%s};" % (name, ", ".join(map(str, counts))))
         if steps is not None:
             lines.append("constexpr int kFrame%sSteps = %d;  // frames per facing sector" % (name, steps))
+    tile = pictures.plinth()
+    lines += ["",
+              "// The tile picture (IDB_PLINTH2) and the part of it that repeats across the screen.",
+              "constexpr int kTilePictureWidth = %d;" % tile.width,
+              "constexpr int kTilePictureHeight = %d;" % tile.height,
+              "constexpr int kTileWidth = %d;" % pictures.TILE_W,
+              "constexpr int kTileHeight = %d;" % pictures.TILE_H]
     with open(path, "w") as out:
         out.write("\n".join(lines) + "\n")
 
