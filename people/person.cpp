@@ -110,10 +110,14 @@ void CPerson::LeaveFootprint() {
     FootprintInk ink{pathWalker, plinth, plinth != 0 && w->round61 < 40, 0, 0, view->desktop};
     // Computed in floating point so a huge stored amount cannot overflow.
     ink.divisor = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
+    // The goal is the tile's pixel beside the feet, wrapped inside the part that repeats:
+    // near a tile's right or bottom edge the point beside the feet lies in the next tile.
     const int tx = static_cast<int>(x) % kTileWidth;
     const int ty = static_cast<int>(y) % kTileHeight;
+    const int sx = static_cast<int>(tx + ax), sy = static_cast<int>(ty + ay);
     if (ink.towardPlinth && view->plinth)
-        ink.plinthGoal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
+        ink.plinthGoal = view->plinth->GetPixel((sx % kTileWidth + kTileWidth) % kTileWidth,
+                                                (sy % kTileHeight + kTileHeight) % kTileHeight);
     else if (ink.towardPlinth)
         ink.plinthGoal = 0xFFFFFFFFu;
 
