@@ -64,10 +64,9 @@ void CArmageddonSwirl::Update() {
     PullToward(y, view->height / 2, vy);
     CWorld* w = World();
     for (int k = 0; k < 2; ++k) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>((a - 15) * 0.1),
-                        static_cast<float>((b - 15) * 0.1), 0, 0);
+        const Scatter s = RandomScatter(30);
+        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>(s.x * 0.1), static_cast<float>(s.y * 0.1), 0,
+                        0);
     }
     if (step > 99) dead = true;
     CProjectile::Update();

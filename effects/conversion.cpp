@@ -11,8 +11,6 @@ constexpr int kSpellLastConvertAge = 17;  // last age at which people in reach a
 constexpr int kSpellIdleAge = 18;         // one quiet update before the spell ends
 constexpr float kSpellReach = 80.0f;      // conversion radius in pixels
 
-// A velocity component from a random draw 0..30, centred on zero and scaled.
-float Scatter(int a, double scale) { return static_cast<float>((a - 15) * scale); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -68,9 +66,9 @@ void CConvertSpell::Draw(int rect[4]) {
     frame = kFrameGlowFirst + step;
     CWorld* w = World();
     for (int k = 0; k < 10; ++k) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        w->CreateEffect(kEffectSparkle, x + vx, y + vy, Scatter(a, 0.1), Scatter(b, 0.1), 0, 0);
+        const Scatter s = RandomScatter(30);
+        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>(s.x * 0.1), static_cast<float>(s.y * 0.1), 0,
+                        0);
     }
     if (age >= kSpellFlightTicks) {
         // The ring: motes at random points of a circle round the spell, moving along
@@ -109,9 +107,8 @@ void CSwirlMote::Update() {
 void CSwirlMote::Draw(int rect[4]) {
     CWorld* w = World();
     for (int k = 0; k < 2; ++k) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        w->CreateEffect(kEffectSpark, x, y, Scatter(a, 0.2), Scatter(b, 0.2), 1, 0);
+        const Scatter s = RandomScatter(30);
+        w->CreateEffect(kEffectSpark, x, y, static_cast<float>(s.x * 0.2), static_cast<float>(s.y * 0.2), 1, 0);
     }
     frame = kFrameGlowFirst + step;
     step += 1;

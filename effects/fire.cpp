@@ -36,10 +36,9 @@ void CFireball::Update() {
         // Five puffs along the stretch the fireball covers next tick.
         float ox = 0.0f, oy = 0.0f;
         for (int k = 0; k < 5; ++k) {
-            const int a = RandomInt(20);
-            const int b = RandomInt(20);
-            w->CreateEffect(kEffectFireTrail, x + ox, y + oy, static_cast<float>((a - 10) * 0.05),
-                            static_cast<float>((b - 10) * 0.05), 0, 0);
+            const Scatter s = RandomScatter(20);
+            w->CreateEffect(kEffectFireTrail, x + ox, y + oy, static_cast<float>(s.x * 0.05),
+                            static_cast<float>(s.y * 0.05), 0, 0);
             ox = static_cast<float>(ox + 0.2 * vx);
             oy = static_cast<float>(oy + 0.2 * vy);
         }
@@ -48,10 +47,8 @@ void CFireball::Update() {
     }
     if (!hitTarget) {
         // A miss burns on the ground a little below the burst.
-        const int a = RandomInt(10);
-        const int b = RandomInt(10);
-        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(a - 5), y + static_cast<float>(b - 5) + 5.0f, 0, 0, 2,
-                        0);
+        const Scatter s = RandomScatter(10);
+        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(s.x), y + static_cast<float>(s.y) + 5.0f, 0, 0, 2, 0);
     }
     if (age == kFireballBlastAge) {
         for (int i = 0; i < kMaxPeople; ++i) {

@@ -50,10 +50,9 @@ void CLightning::Draw(int rect[4]) {
         for (int j = 0; j < kBoltPoints; ++j) {
             const int i = kPointStride * j + c;
             if (j >= 1 && j <= kBoltPoints - 2) {
-                const int ox = RandomInt(20) - 10;
-                const int oy = RandomInt(20) - 10;
-                boltX[i] = cx + static_cast<float>(ox);
-                boltY[i] = cy + static_cast<float>(oy);
+                const Scatter s = RandomScatter(20);
+                boltX[i] = cx + static_cast<float>(s.x);
+                boltY[i] = cy + static_cast<float>(s.y);
             } else {
                 boltX[i] = cx;
                 boltY[i] = cy;

@@ -236,9 +236,8 @@ void CPerson::ConvertToTribe(int newTribe) {
     target = -1;
     // Thirty sparks over a 31 x 31 square, drifting up above the person and down below.
     for (int i = 0; i < 30; ++i) {
-        const int a = RandomInt(30) - 15;
-        const int b = RandomInt(30) - 15;
-        w->CreateEffect(kEffectSpark, x + a, y + b, 0, static_cast<float>(b) * 0.0333333351f, newTribe, 0);
+        const Scatter s = RandomScatter(30);
+        w->CreateEffect(kEffectSpark, x + s.x, y + s.y, 0, static_cast<float>(s.y) * 0.0333333351f, newTribe, 0);
     }
 }
 

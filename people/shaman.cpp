@@ -183,10 +183,9 @@ void CShaman::Cast() {
 
 void CShaman::ReleaseSparkles() {
     for (int i = 0; i < 10; ++i) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        World()->CreateEffect(kEffectSparkle, x, y - 15, static_cast<float>(a - 15) * 0.1f,
-                              static_cast<float>(b - 15) * 0.1f, 0, 0);
+        const Scatter s = RandomScatter(30);
+        World()->CreateEffect(kEffectSparkle, x, y - 15, static_cast<float>(s.x) * 0.1f, static_cast<float>(s.y) * 0.1f,
+                              0, 0);
     }
 }
 

@@ -40,9 +40,8 @@ void CWorld::LineUpMove(CPerson* p) {
     float sx = p->x, sy = p->y;
     int t = 0;
     for (int n = 0; n < 10; ++n) {
-        const float a = RandomFloat(30) - 15;
-        const float b = RandomFloat(30) - 15;
-        CreateEffect(kEffectSpark, p->x + a, p->y + b, a * 0.05f, b * 0.05f, p->tribe, 0);
+        const ScatterF s = RandomScatterF(30);
+        CreateEffect(kEffectSpark, p->x + s.x, p->y + s.y, s.x * 0.05f, s.y * 0.05f, p->tribe, 0);
         if (p->tribe < 1) p->tribe = 1;
         // A tribe above 4 never reaches the line-up (the trigger assigns 1-4); keep the index valid.
         t = p->tribe > 4 ? 3 : p->tribe - 1;
@@ -50,7 +49,7 @@ void CWorld::LineUpMove(CPerson* p) {
         if (lineUpNext[t] > kSlotTableSize - 1) lineUpNext[t] = kSlotTableSize - 1;
         sx = lineUp[t].x[lineUpNext[t]];
         sy = lineUp[t].y[lineUpNext[t]];
-        CreateEffect(kEffectGlowPuff, sx + a * 0.25f, sy + b * 0.5f, a * 0.05f, b * 0.05f, 0, 0);
+        CreateEffect(kEffectGlowPuff, sx + s.x * 0.25f, sy + s.y * 0.5f, s.x * 0.05f, s.y * 0.05f, 0, 0);
     }
     p->x = sx;
     p->y = sy;
@@ -108,11 +107,11 @@ void CWorld::VanishShaman(int tribe) {
         if (!p || p->kind != kKindShaman || p->tribe != tribe) continue;
         p->dead = true;
         for (int n = 0; n < 10; ++n) {
-            const float a = static_cast<float>(RandomInt(30) - 15);
-            const float b = static_cast<float>(RandomInt(30) - 15);
-            CreateEffect(kEffectArmageddonSwirl, p->x, p->y, a * 0.2f, b * 0.2f, 0, 0);
-            const float c = static_cast<float>(RandomInt(10) - 5);
-            const float d = static_cast<float>(RandomInt(10) - 5);
+            const Scatter swirl = RandomScatter(30);
+            CreateEffect(kEffectArmageddonSwirl, p->x, p->y, static_cast<float>(swirl.x) * 0.2f,
+                         static_cast<float>(swirl.y) * 0.2f, 0, 0);
+            const Scatter puff = RandomScatter(10);
+            const float c = static_cast<float>(puff.x), d = static_cast<float>(puff.y);
             CreateEffect(kEffectGlowPuff, p->x + c, p->y + d, c * 0.05f, d * 0.05f, 0, 0);
         }
     }
@@ -168,9 +167,8 @@ void CWorld::BeginFinale() {
         CPerson* p = people[i];
         if (!p || p->kind == kKindShaman) continue;
         for (int n = 0; n < 5; ++n) {
-            const float a = RandomFloat(30) - 15;
-            const float b = RandomFloat(30) - 15;
-            CreateEffect(kEffectGlowPuff, p->x + a, p->y + b, a * 0.05f, b * 0.05f, 0, 0);
+            const ScatterF s = RandomScatterF(30);
+            CreateEffect(kEffectGlowPuff, p->x + s.x, p->y + s.y, s.x * 0.05f, s.y * 0.05f, 0, 0);
         }
         p->Update();
         p->Erase(rect);
@@ -221,9 +219,8 @@ void CWorld::RestartPlay() {
         TribeCorner(view, t, &cx, &cy);
         CreatePerson(kKindShaman, cx, cy, t);
         for (int n = 0; n < 10; ++n) {
-            const float a = RandomFloat(30) - 15;
-            const float b = RandomFloat(30) - 15;
-            CreateEffect(kEffectGlowPuff, cx, cy, a * 0.05f, b * 0.05f, 0, 0);
+            const ScatterF s = RandomScatterF(30);
+            CreateEffect(kEffectGlowPuff, cx, cy, s.x * 0.05f, s.y * 0.05f, 0, 0);
         }
     }
     SpawnUnaligned();
