@@ -183,7 +183,8 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
         if (!IsStrictlyInsideScreen(*p)) continue;
         const float d2 = DistanceSquared(p->x, p->y);
         // The coin is tossed only for a nearer candidate within reach.
-        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != kArmageddonOff)) {
+        if ((d2 < bestD || bestD == 0) &&
+            ((d2 < reach2 && Rand15() > kPersonTuning.coinToss) || w->armageddonState != kArmageddonOff)) {
             best = i;
             bestD = d2;
         }
@@ -194,13 +195,13 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
 void CPerson::KnockBack(int woundsTaken) {
     wounds += woundsTaken;
     pathWalker = false;
-    Enter(kStateKnockedBack, 3);
+    Enter(kStateKnockedBack, kPersonTuning.knockBackTicks);
 }
 
 void CPerson::KnockedBackStep() {
-    vx = -10 * dirX;
-    vy = -10 * dirY;
-    speed = 10;
+    vx = -kPersonTuning.knockBackSpeed * dirX;
+    vy = -kPersonTuning.knockBackSpeed * dirY;
+    speed = kPersonTuning.knockBackSpeed;
     x += vx;
     y += vy;
     if (timer == 0) {
@@ -213,16 +214,16 @@ void CPerson::KnockedBackStep() {
 void CPerson::DyingStep() {
     if (timer != 0 || toggle != 0) return;
     anim += 1;
-    if (anim > 2) {
-        Enter(kStateSpiritRising, 200);
-        vy = -2;
+    if (anim > kPersonTuning.dyingSteps) {
+        Enter(kStateSpiritRising, kPersonTuning.spiritTicks);
+        vy = kPersonTuning.spiritRise;
     }
 }
 
 void CPerson::SpiritRisingStep() {
     y += vy;
-    if (toggle == 0 && vy > -20) vy -= 1;
-    if (timer == 0 || y < -20) dead = true;
+    if (toggle == 0 && vy > kPersonTuning.spiritTopRise) vy -= 1;
+    if (timer == 0 || y < kPersonTuning.spiritGoneAbove) dead = true;
 }
 
 void CPerson::ConvertToTribe(int newTribe) {
@@ -230,20 +231,22 @@ void CPerson::ConvertToTribe(int newTribe) {
     CWorld* w = World();
     w->PlaySoundEffect(kSoundConvert);
     w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
-    Enter(kStateIdle, 10 + RandomInt(30));
+    Enter(kStateIdle, kPersonTuning.convertedIdleTicks.Draw());
     subState = 0;
     speed = 0;
     target = -1;
     // Thirty sparks over a 31 x 31 square, drifting up above the person and down below.
-    for (int i = 0; i < 30; ++i) {
-        const Scatter s = RandomScatter(30);
-        w->CreateEffect(kEffectSpark, x + s.x, y + s.y, 0, static_cast<float>(s.y) * 0.0333333351f, newTribe, 0);
+    for (int i = 0; i < kPersonTuning.convertSparks; ++i) {
+        const Scatter s = RandomScatter(kPersonTuning.convertSparkSpread);
+        w->CreateEffect(kEffectSpark, x + s.x, y + s.y, 0, static_cast<float>(s.y) * kPersonTuning.convertSparkDrift,
+                        newTribe, 0);
     }
 }
 
 void CPerson::StartDyingIfWounded() {
-    if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
-        Enter(kStateDying, 10 + RandomInt(10));
+    if (wounds > kPersonTuning.woundsToFall && state != kStateDying && state != kStateSpiritRising &&
+        state != kStateKnockedBack) {
+        Enter(kStateDying, kPersonTuning.dyingTicks.Draw());
         anim = 0;
     }
 }
@@ -340,12 +343,12 @@ CPerson::LineUpCourse CPerson::ChooseLineUpCourse() {
 }
 
 void CPerson::ArriveOrWalk(float d2) {
-    if (d2 <= kArrivedSquared) {
+    if (d2 <= kPersonTuning.arrived2) {
         subState = kSubStateInPlace;
         speed = 0;
-        timer = 100;
+        timer = kPersonTuning.lineUpWaitTicks;
     } else {
-        speed = kWalkSpeed;
+        speed = kPersonTuning.walkSpeed;
     }
 }
 
@@ -355,11 +358,11 @@ bool CPerson::IdleChoiceDue() {
         Enter(kStateFighting);
         target = -1;
     }
-    return timer == 0 && Rand15() > 12000;
+    return timer == 0 && Rand15() > kPersonTuning.idleChoiceOdds;
 }
 
 void CPerson::LineUpOrFight() {
-    if (Rand15() > 16384 && World()->armageddonState != kArmageddonFight) {
+    if (Rand15() > kPersonTuning.coinToss && World()->armageddonState != kArmageddonFight) {
         Enter(kStateLiningUp);
         subState = 0;
         target = -1;
@@ -370,15 +373,16 @@ void CPerson::LineUpOrFight() {
 }
 
 bool CPerson::RaidDue() {
-    return Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && World()->armageddonState == kArmageddonOff;
+    return Rand15() > kPersonTuning.raidOdds && timer == 0 && cycle == 0 && target != -1 &&
+           World()->armageddonState == kArmageddonOff;
 }
 
 void CPerson::LeadRaid(bool skipPathWalkers) {
     CWorld* w = World();
     const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
-    const int enemy = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+    const int enemy = FindEnemy(raided, kPersonTuning.raidReach2, skipPathWalkers);
     if (enemy < 0) {
-        timer = 30;
+        timer = kPersonTuning.raidRetryTicks;
         return;
     }
     LeaveLineUp(w, *this);
@@ -387,12 +391,12 @@ void CPerson::LeadRaid(bool skipPathWalkers) {
     subState = kSubStateRaiding;
 
     int recruits = 0;
-    for (int i = 0; i < kMaxPeople && recruits < kMaxRecruits; ++i) {
+    for (int i = 0; i < kMaxPeople && recruits < kPersonTuning.maxRecruits; ++i) {
         CPerson* q = w->people[i];
         if (!q || q->tribe != tribe || q->kind != kind) continue;
         if (q->state != kStateLiningUp || q->subState != kSubStateInPlace) continue;
         // Each recruit gets its own pick, still measured from the leader.
-        const int found = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+        const int found = FindEnemy(raided, kPersonTuning.raidReach2, skipPathWalkers);
         if (found < 0 || q->target < 0 || q->target >= kSlotTableSize) continue;
         q->Enter(kStateFighting);
         q->subState = kSubStateRaiding;
@@ -401,7 +405,8 @@ void CPerson::LeadRaid(bool skipPathWalkers) {
         recruits += 1;
     }
     // A raid of 14 or 15 gets the great war cry.
-    w->PlaySoundEffect(recruits < 14 ? kSoundAttack3A + RandomInt(kWarCryCount) : kSoundAttack99);
+    w->PlaySoundEffect(recruits < kPersonTuning.greatWarCryRecruits ? kSoundAttack3A + RandomInt(kWarCryCount)
+                                                                    : kSoundAttack99);
 }
 
 void CPerson::SeekEnemy(float reach2) {
@@ -409,12 +414,13 @@ void CPerson::SeekEnemy(float reach2) {
     speed = 0;
     const int enemy = FindEnemy(0, reach2, false);
     if (enemy < 0) {
-        Enter(kStateIdle, 10);
+        Enter(kStateIdle, kPersonTuning.seekRetryTicks);
         subState = 0;
         return;
     }
     target = enemy;
-    if (Rand15() > 20000) World()->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
+    if (Rand15() > kPersonTuning.battleCryOdds)
+        World()->PlaySoundEffect(kSoundAttack1A + Rand15() / kPersonTuning.battleCryStep);
 }
 
 CPerson* CPerson::FightTarget() {
@@ -425,7 +431,7 @@ CPerson* CPerson::FightTarget() {
     target = -1;
     speed = 0;
     if (subState != kSubStateRaiding) Enter(kStateIdle);  // a raider keeps looking
-    timer = 1;
+    timer = kPersonTuning.lostTargetTicks;
     return nullptr;
 }
 
@@ -442,7 +448,7 @@ void CPerson::RouseTarget(CPerson& t) {
 
 void CPerson::AdvanceWalkAnim() {
     if (speed > 0 && toggle == 1) anim += 1;
-    if (anim > 3) anim = 0;
+    if (anim > kPersonTuning.walkAnimLast) anim = 0;
 }
 
 bool CPerson::HurtFrame(int sector, int* f) const {

@@ -2,6 +2,7 @@
 // footprints, drawing one atlas frame and erasing it again.
 #pragma once
 
+#include "world/geometry.h"
 #include "world/sprite_frames.h"
 #include "world/world.h"
 
@@ -38,14 +39,46 @@ enum PersonSubState {
 // Person kind numbers used by CreatePerson.
 enum PersonKind { kKindVillager = 0, kKindShaman = 1, kKindFireThrower = 2 };
 
-// Walking pace of every kind, in pixels per tick.
-constexpr float kWalkSpeed = 2.0f;
-// A walker within about 5.3 pixels of its goal (squared: 28) has arrived.
-constexpr float kArrivedSquared = 28.0f;
-// A raid leader takes at most this many waiting people of its kind along.
-constexpr int kMaxRecruits = 15;
-// Raids and the battle look for enemies within 2048 pixels: anywhere on the screen.
-constexpr float kRaidReachSquared = 4194304;
+// A number of ticks drawn at random: least + RandomInt(spread), one draw.
+struct TickSpan {
+    int least;   // the fewest ticks
+    int spread;  // how many more at most
+    int Draw() const { return least + RandomInt(spread); }
+};
+
+// What tunes the steps every kind of person shares. Odds are draws of 0-32767: the thing
+// happens when the draw is above them. Reaches are squared pixels.
+struct PersonTuning {
+    float walkSpeed = 2.0f;                   // walking pace of every kind, pixels per tick
+    float arrived2 = 28.0f;                   // within about 5.3 pixels of its goal a walker has arrived
+    int maxRecruits = 15;                     // a raid leader takes at most this many waiting people along
+    int greatWarCryRecruits = 14;             // a raid this large gets the great war cry
+    float raidReach2 = 4194304;               // raids and the battle look 2048 pixels: the whole screen
+    int coinToss = 16384;                     // heads
+    int idleChoiceOdds = 12000;               // standing idle with the timer out: choosing what next
+    int raidOdds = 32700;                     // waiting in line: leading a raid, now and then
+    int battleCryOdds = 20000;                // a fighter that found its enemy cries out
+    int battleCryStep = 10922;                // ... the draw over this picks one of three cries
+    int lineUpWaitTicks = 100;                // in its slot, a while before the next raid
+    int raidRetryTicks = 30;                  // nobody to raid: waiting before trying again
+    int seekRetryTicks = 10;                  // nobody to fight: idle this long
+    int lostTargetTicks = 1;                  // a fight target gone: looking again next tick
+    int knockBackTicks = 3;                   // thrown back this long after a blow or blast
+    float knockBackSpeed = 10;                // ... this fast, pixels per tick
+    int woundsToFall = 5;                     // more wounds than this and the person collapses
+    TickSpan dyingTicks{10, 10};              // the collapse starts after this long
+    int dyingSteps = 2;                       // the collapse's last step, then the spirit rises
+    int spiritTicks = 200;                    // a spirit rises at most this long
+    float spiritRise = -2;                    // its first speed, pixels per tick (up)
+    float spiritTopRise = -20;                // the fastest it rises
+    float spiritGoneAbove = -20;              // and gone once this far above the screen
+    TickSpan convertedIdleTicks{10, 30};      // idle after joining a tribe
+    int convertSparks = 30;                   // sparks over the converted person
+    int convertSparkSpread = 30;              // ... scattered over a square this wide
+    float convertSparkDrift = 0.0333333351f;  // ... drifting by a thirtieth of their offset
+    int walkAnimLast = 3;                     // the walk's last picture
+};
+inline constexpr PersonTuning kPersonTuning{};
 
 // The first frame of a tribe's run; anyone outside the four tribes is drawn from the
 // unaligned villager's frames.
