@@ -4,9 +4,29 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr int kFireballFlightTicks = 30;  // a fireball explodes after this many flying updates
-constexpr int kFireballBlastAge = 31;     // the update at this age applies the blast
-constexpr float kFireballReach = 225.0f;  // squared distance of a hit and of the blast (15 px)
+// What tunes the fire effects: lifetimes in ticks or steps, speeds in pixels per tick.
+struct FireTuning {
+    int flightTicks = 30;                     // a fireball explodes after this many flying updates
+    int blastAge = 31;                        // the update at this age applies the blast
+    float reach2 = 225.0f;                    // squared distance of a hit and of the blast (15 px)
+    int blastWounds = 2;                      // what the blast does to each person in reach
+    int trailPuffs = 5;                       // puffs per flying tick, along the next tick's stretch
+    int trailSpread = 20;                     // ... their speeds scattered over this square
+    double trailDrift = 0.05;                 // ... scaled so
+    double trailSpacing = 0.2;                // ... a fifth of the stretch apart
+    int missSpread = 10;                      // a miss sets the ground alight within this square
+    float missBelow = 5.0f;                   // ... a little below the burst
+    int missFlames = 2;                       // ... sending up this many flames a tick
+    int burstLastStep = 5;                    // the burst's last picture
+    int trailLastStep = 6;                    // a trail puff's last step
+    int flameLastStep = 3;                    // a flame's last picture
+    int groundStartSpread = 20;               // a ground fire's age starts anywhere below this
+    int groundLastAge = 60;                   // and it burns out after this age
+    int flameSpread = 8;                      // flames rise from anywhere this wide
+    double flameRise = 2;                     // ... at least this fast
+    double flameRiseSpread = 6.10351562e-05;  // ... and up to two more (a draw of 0-32767 times this)
+};
+constexpr FireTuning kTuning{};
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -26,52 +46,53 @@ void CFireball::Init() {
 
 void CFireball::Update() {
     CWorld* w = World();
-    if (age < kFireballFlightTicks) {
+    if (age < kTuning.flightTicks) {
         x += vx;
         y += vy;
-        if (const CPerson* p = w->PersonAt(target); p && p->DistanceSquared(x, y) < kFireballReach) {
-            age = kFireballFlightTicks;
+        if (const CPerson* p = w->PersonAt(target); p && p->DistanceSquared(x, y) < kTuning.reach2) {
+            age = kTuning.flightTicks;
             hitTarget = true;
         }
         // Five puffs along the stretch the fireball covers next tick.
         float ox = 0.0f, oy = 0.0f;
-        for (int k = 0; k < 5; ++k) {
-            const Scatter s = RandomScatter(20);
-            w->CreateEffect(kEffectFireTrail, x + ox, y + oy, static_cast<float>(s.x * 0.05),
-                            static_cast<float>(s.y * 0.05), 0, 0);
-            ox = static_cast<float>(ox + 0.2 * vx);
-            oy = static_cast<float>(oy + 0.2 * vy);
+        for (int k = 0; k < kTuning.trailPuffs; ++k) {
+            const Scatter s = RandomScatter(kTuning.trailSpread);
+            w->CreateEffect(kEffectFireTrail, x + ox, y + oy, static_cast<float>(s.x * kTuning.trailDrift),
+                            static_cast<float>(s.y * kTuning.trailDrift), 0, 0);
+            ox = static_cast<float>(ox + kTuning.trailSpacing * vx);
+            oy = static_cast<float>(oy + kTuning.trailSpacing * vy);
         }
         CProjectile::Update();
         return;
     }
     if (!hitTarget) {
         // A miss burns on the ground a little below the burst.
-        const Scatter s = RandomScatter(10);
-        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(s.x), y + static_cast<float>(s.y) + 5.0f, 0, 0, 2, 0);
+        const Scatter s = RandomScatter(kTuning.missSpread);
+        w->CreateEffect(kEffectGroundFire, x + static_cast<float>(s.x), y + static_cast<float>(s.y) + kTuning.missBelow,
+                        0, 0, kTuning.missFlames, 0);
     }
-    if (age == kFireballBlastAge) {
+    if (age == kTuning.blastAge) {
         for (int i = 0; i < kMaxPeople; ++i) {
             CPerson* p = w->people[i];
             if (!p) continue;
             // Shamans, the dying, the unaligned and the thrower's own tribe are spared.
             if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) continue;
             if (p->tribe <= 0 || p->tribe == param) continue;
-            if (!(p->DistanceSquared(x, y) < kFireballReach)) continue;
+            if (!(p->DistanceSquared(x, y) < kTuning.reach2)) continue;
             if (p->state == kStateLiningUp) LeaveLineUp(w, *p);  // thrown out of its line-up place
-            p->KnockBack(2);
+            p->KnockBack(kTuning.blastWounds);
         }
     }
     CProjectile::Update();
 }
 
 void CFireball::Draw(int rect[4]) {
-    if (age < kFireballFlightTicks) {
+    if (age < kTuning.flightTicks) {
         frame = kFrameFireballFirst;
     } else {
         frame = kFrameBurstFirst + step;
         step += 1;
-        if (step > 5) dead = true;
+        if (step > kTuning.burstLastStep) dead = true;
     }
     CProjectile::Draw(rect);
 }
@@ -89,7 +110,7 @@ void CFireTrail::Update() {
     x += vx;
     step += 1;
     y += vy;
-    if (step > 6) dead = true;
+    if (step > kTuning.trailLastStep) dead = true;
     CProjectile::Update();
 }
 
@@ -121,7 +142,7 @@ void CFlame::Update() {
 void CFlame::Draw(int rect[4]) {
     frame = kFrameFlameFirst + step;
     if (beat == 0) step += 1;
-    if (step > 3) dead = true;
+    if (step > kTuning.flameLastStep) dead = true;
     CProjectile::Draw(rect);
 }
 
@@ -137,7 +158,7 @@ CGroundFire::CGroundFire(float px, float py, float pvx, float pvy, int p, int t,
 void CGroundFire::Init() {
     CProjectile::Init();
     frame = kFrameGroundFireFirst;
-    age = RandomInt(20);  // a random start staggers how long fires burn
+    age = RandomInt(kTuning.groundStartSpread);  // a random start staggers how long fires burn
 }
 
 void CGroundFire::Update() {
@@ -145,11 +166,12 @@ void CGroundFire::Update() {
     y += vy;
     CWorld* w = World();
     for (int k = 0; k < param; ++k) {
-        const float fx = RandomFloat(8) - 4.0f;
+        const float fx = RandomFloat(kTuning.flameSpread) - static_cast<float>(kTuning.flameSpread / 2);
         const int r = Rand15();
-        w->CreateEffect(kEffectFlame, x + fx, y, 0, static_cast<float>(-(r * 6.10351562e-05 + 2)), 0, 0);
+        w->CreateEffect(kEffectFlame, x + fx, y, 0,
+                        static_cast<float>(-(r * kTuning.flameRiseSpread + kTuning.flameRise)), 0, 0);
     }
-    if (age > 60) dead = true;
+    if (age > kTuning.groundLastAge) dead = true;
     CProjectile::Update();
 }
 
