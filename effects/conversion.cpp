@@ -35,6 +35,7 @@ struct ConversionTuning {
     int sparkStartAge = 7;         // a spark starts aged a draw below this
     int sparkLastAge = 14;         // a spark's life
     int sparkLastStep = 5;         // its last colour step
+    int sparkJitter = 2;           // after its first tick it jitters by -1 to 1 pixels a tick
 };
 constexpr ConversionTuning kTuning{};
 }  // namespace
@@ -196,8 +197,8 @@ void CSpark::Update() {
     x += vx;
     y += vy;
     // After the first tick the creator's velocity gives way to a random jitter.
-    vx = static_cast<float>(RandomInt(2) - 1);
-    vy = static_cast<float>(RandomInt(2) - 1);
+    vx = static_cast<float>(RandomInt(kTuning.sparkJitter) - 1);
+    vy = static_cast<float>(RandomInt(kTuning.sparkJitter) - 1);
     if (age > kTuning.sparkLastAge) dead = true;
     CProjectile::Update();
 }

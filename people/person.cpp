@@ -16,19 +16,19 @@ void CPerson::Init() {
     vx = vy = 0;
     dirX = 0;
     dirY = -1;
-    const float a = static_cast<float>(Rand15() * 0.000191753672);
+    const float a = static_cast<float>(Rand15() * kPersonTuning.turnPerDraw);
     RotateVector(dirX, dirY, a);
     speed = 0;
     Enter(kStateIdle);
     subState = 0;
     turnTicks = 0;
-    cycle = RandomInt(10);
+    cycle = RandomInt(kPersonTuning.cycleLast);
     toggle = RandomInt(2);
     target = -1;
     timer = 0;
     wounds = 0;
     dead = false;
-    anim = RandomInt(4);
+    anim = RandomInt(kFrameVillagerWalkSteps);
     frame = 0;
     footSide = -1;
     footprints = true;
@@ -41,7 +41,7 @@ void CPerson::Init() {
 void CPerson::Update() {
     cycle += 1;
     toggle += 1;
-    if (cycle > 10) cycle = 0;
+    if (cycle > kPersonTuning.cycleLast) cycle = 0;
     if (toggle > 1) toggle = 0;
     if (timer > 0) timer -= 1;
     std::copy(drawRect, drawRect + 4, eraseRect);

@@ -77,6 +77,8 @@ struct PersonTuning {
     int convertSparkSpread = 30;              // ... scattered over a square this wide
     float convertSparkDrift = 0.0333333351f;  // ... drifting by a thirtieth of their offset
     int walkAnimLast = 3;                     // the walk's last picture
+    int cycleLast = 10;                       // the 11-tick cycle's last count; a new person starts anywhere in it
+    double turnPerDraw = 0.000191753672;      // a new person faces a random way: radians per unit of a draw
 };
 inline constexpr PersonTuning kPersonTuning{};
 

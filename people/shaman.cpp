@@ -30,7 +30,8 @@ struct ShamanTuning {
     float sparkleRise = 15;               // ... starting this far above the Shaman
     TickSpan duelTicks{40, 30};           // the wait between duel spells
     int duelPoseTicks = 20;               // the casting pose covers the last ticks of each wait
-    int lightningOdds = 2;                // a draw of 0-10 at most this: lightning, else a fireball
+    int lightningDraw = 10;               // a draw of 0 to this ...
+    int lightningOdds = 2;                // ... at most this: lightning, else a fireball
     float duelSpellTicks = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
     int boltJitter = 6;                   // lightning's speed is off by up to half this, each way
     float boltRise = 10;                  // lightning starts this far above the Shaman
@@ -271,7 +272,7 @@ void CShaman::CastAtRival() {
     if (victim == -1) return;
 
     const float dx = people[victim]->x - x, dy = people[victim]->y - y;
-    if (RandomInt(10) <= kTuning.lightningOdds) {
+    if (RandomInt(kTuning.lightningDraw) <= kTuning.lightningOdds) {
         World()->PlaySoundEffect(kSoundLightning);
         // The y jitter is drawn first.
         const int half = kTuning.boltJitter / 2;
