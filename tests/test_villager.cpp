@@ -338,6 +338,25 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
     EXPECT_EQ(p->target, 45);
 }
 
+TEST(VillagerLineUpSearch, AStruckPathWalkerIsOneNoLonger) {
+    // A walker starts one wound in hand; struck (by a fireball of a raid after the
+    // finale), it counts its wounds like anyone and is fought like anyone.
+    EmptyScene s;
+    CWorld* w = &s.World();
+    w->armageddonState = kArmageddonFight;
+    CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 7);
+    CVillager* walker = s.Put(40, 510, 400, 3);
+    walker->pathWalker = true;
+    walker->wounds = -1;
+    walker->KnockBack(2);
+    EXPECT_FALSE(walker->pathWalker);
+    EXPECT_EQ(walker->wounds, 1);
+    EXPECT_EQ(walker->state, kStateKnockedBack);
+    EXPECT_EQ(walker->timer, kPersonTuning.knockBackTicks);
+    p->Update();
+    EXPECT_EQ(p->target, 40);
+}
+
 TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
     EmptyScene s;
     CWorld* w = &s.World();
