@@ -15,7 +15,7 @@
 #include <string>
 
 #include "effects/projectile.h"
-#include "frontend/present_plan.h"
+#include "frontend/core/present_plan.h"
 #include "frontend/window_presenter.h"
 #include "people/person.h"
 #include "shell/headless.h"

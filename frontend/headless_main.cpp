@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 #include "frontend/front_ends.h"
-#include "frontend/instance_seed.h"
-#include "frontend/picture_fit.h"
-#include "shell/display_scale.h"
+#include "frontend/core/instance_seed.h"
+#include "frontend/core/picture_fit.h"
+#include "frontend/core/scale_choice.h"
 #include "shell/headless.h"
 #include "shell/output_file.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/front_ends.h"
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_header.h"
 #include "shell/output_file.h"
 #include "shell/saver_window.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "frontend/instance_seed.h"
+#include "frontend/core/instance_seed.h"
 
 namespace {
 // A pointer that drifts this far (in pixels, either way) is a user, not a nudge.

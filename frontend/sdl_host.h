@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frontend/host_timers.h"
+#include "frontend/core/host_timers.h"
 #include "frontend/window_presenter.h"
 #include "shell/command_line.h"
 #include "shell/saver_window.h"

@@ -18,19 +18,19 @@
 #include <memory>
 #include <string>
 
-#include "frontend/black_picture.h"
-#include "frontend/fps_overlay.h"
+#include "frontend/core/black_picture.h"
+#include "frontend/core/fps_overlay.h"
 #include "frontend/front_ends.h"
-#include "frontend/instance_seed.h"
-#include "frontend/picture_fit.h"
-#include "frontend/present_plan.h"
-#include "frontend/saver_stop.h"
+#include "frontend/core/instance_seed.h"
+#include "frontend/core/picture_fit.h"
+#include "frontend/core/present_plan.h"
+#include "frontend/core/saver_stop.h"
 #include "frontend/sdl_host.h"
 #include "frontend/sdl_sound_device.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
-#include "frontend/xscreensaver_prefs.h"
-#include "shell/display_scale.h"
+#include "frontend/core/start_picture.h"
+#include "frontend/core/scale_choice.h"
 
 namespace {
 volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT arrived

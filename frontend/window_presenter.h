@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/block_scale.h"
-#include "frontend/present_plan.h"
+#include "frontend/core/block_scale.h"
+#include "frontend/core/present_plan.h"
 #include "platform/surface.h"
 
 struct _XDisplay;

@@ -7,10 +7,6 @@
 #include "shell/settings.h"
 #include "world/geometry.h"
 
-std::string NotEnoughMemoryMessage(int width, int height) {
-    return "vandrel: not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) + " scene";
-}
-
 SaverWindow::SaverWindow(SaverHost* h) : host(h) {}
 
 SaverWindow::~SaverWindow() {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "frontend/front_ends.h"
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_header.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/xscreensaver_prefs.h"
+#include "frontend/core/xscreensaver_prefs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -110,12 +110,6 @@ ImagePreferences LoadImagePreferences(const std::string& home, const std::vector
 std::vector<std::string> XScreenSaverAppDefaults() {
     return {"/etc/X11/app-defaults/XScreenSaver", "/usr/share/X11/app-defaults/XScreenSaver",
             "/usr/local/share/X11/app-defaults/XScreenSaver"};
-}
-
-StartPictureSource ChooseStartPicture(const ImagePreferences& prefs) {
-    if (prefs.grabDesktopImages) return StartPictureSource::Screenshot;
-    if (prefs.chooseRandomImages && !prefs.imageDirectory.empty()) return StartPictureSource::RandomImage;
-    return StartPictureSource::Black;
 }
 
 std::vector<std::string> PicturesIn(const std::string& folder, size_t limit) {

@@ -1,4 +1,4 @@
-#include "frontend/instance_seed.h"
+#include "frontend/core/instance_seed.h"
 
 #include <unistd.h>
 

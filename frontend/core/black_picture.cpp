@@ -1,4 +1,4 @@
-#include "frontend/black_picture.h"
+#include "frontend/core/black_picture.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_header.h"
 
 #include <algorithm>
 #include <cerrno>
