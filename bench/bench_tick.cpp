@@ -156,7 +156,7 @@ struct BenchWindow {
     BenchWindow(int w, int h) {
         window = SDL_CreateWindow("vandrel bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         std::string error;
-        if (window && !presenter.Attach(window, 0, true, w, h, 1, &error)) {
+        if (window && !presenter.Attach(window, nullptr, 0, true, w, h, 1, &error)) {
             SDL_DestroyWindow(window);
             window = nullptr;
         }

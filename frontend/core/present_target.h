@@ -42,6 +42,12 @@ public:
     virtual void Present(const PresentFrame& frame) = 0;
     // Makes what Present wrote show.
     virtual void Flush() = 0;
+    // The 256 colours a palette window shows the scene with (ignored by true colour).
+    virtual void SetPalette(const unsigned char (*)[3]) {}
+
+    // The window's size in its own pixels, as attached.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
 
     // Window rectangles the last Present wrote, the scene's first, then the overlay's.
     const std::vector<DamageRect>& Written() const { return written; }
@@ -62,6 +68,8 @@ class MemoryTarget : public PresentTarget {
 public:
     void Present(const PresentFrame& frame) override;
     int BytesPerPixel() const override { return memory.packing.bytesPerPixel; }
+    int Width() const override { return memory.width; }
+    int Height() const override { return memory.height; }
 
     // The window's memory, for tests and hosts that read it back.
     const PixelTarget& Memory() const { return memory; }
