@@ -1,5 +1,7 @@
 #include "frontend/core/xscreensaver_prefs.h"
 
+#include "frontend/core/picture_header.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -43,11 +45,6 @@ bool ReadFile(const std::string& path, std::string* text) {
     return true;
 }
 
-bool IsPictureName(const std::filesystem::path& p) {
-    const std::string ext = Lower(p.extension().string());
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".gif" || ext == ".tif" ||
-           ext == ".tiff" || ext == ".webp";
-}
 }  // namespace
 
 ImagePreferencesFound ReadImagePreferences(const std::string& text, const std::string& home, ImagePreferences* prefs) {
@@ -124,7 +121,7 @@ std::vector<std::string> PicturesIn(const std::string& folder, size_t limit) {
             continue;
         }
         std::error_code fileError;
-        if (it->is_regular_file(fileError) && IsPictureName(it->path())) found.push_back(it->path().string());
+        if (it->is_regular_file(fileError) && PictureFormatOfName(it->path().filename().string()) != PictureFormat::Unknown) found.push_back(it->path().string());
     }
     std::sort(found.begin(), found.end());
     return found;
