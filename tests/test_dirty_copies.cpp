@@ -1,21 +1,21 @@
-// Presenting the dirty rectangles: two rectangles that share a corner but not a size
-// are two rectangles, and both reach the screen.
+// Presenting the dirty rectangles: rectangles that share a corner but not a size are
+// rectangles of their own, and each reaches the screen.
 #include <gtest/gtest.h>
 
 #include "scene_fixture.h"
 
-TEST(DirtyCopies, RectanglesSharingOnlyACornerAreEachCopied) {
-    SceneFixture f(64, 48);
+// Hundreds of rectangles from one corner, none inside another (a staircase): each
+// holds a pixel no other covers, so each must be copied for the screen to be whole.
+TEST(DirtyCopies, EveryOneOfManyRectanglesFromOneCornerIsCopied) {
+    constexpr int kSteps = 700;
+    SceneFixture f(kSteps, kSteps);
     CWorld& w = *f.world;
     f.backBuffer.Fill(0x123456);
     f.screen.Fill(0);
     w.dirtyCount = 0;
-    w.MarkDirty(10, 10, 14, 14);
-    w.MarkDirty(10, 10, 30, 20);  // the same top-left corner, larger
-    w.MarkDirty(40, 30, 44, 34);
-    w.MarkDirty(36, 26, 44, 34);  // the same bottom-right corner, larger
+    for (int i = 0; i < kSteps; ++i) w.MarkDirty(0, 0, i + 1, kSteps - i);
     w.PresentDirty();
-    EXPECT_EQ(f.screen.GetPixel(29, 19), 0x123456u);
-    EXPECT_EQ(f.screen.GetPixel(36, 26), 0x123456u);
-    EXPECT_EQ(f.screen.GetPixel(30, 20), 0u);
+    int missing = 0;
+    for (int i = 0; i < kSteps; ++i) missing += f.screen.GetPixel(i, kSteps - 1 - i) != 0x123456u;
+    EXPECT_EQ(missing, 0) << "rectangles left uncopied";
 }
