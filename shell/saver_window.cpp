@@ -97,6 +97,12 @@ void SaverWindow::OnCreate() {
     BitBlt(&backBuffer, 0, 0, W, H, screen, 0, 0, SRCCOPY);
     if (!shareStartPicture) BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
 
+    HandSurfacesToWorld(shareStartPicture ? startPicture : &desktop);
+    world->LoadSounds(nullptr);
+    surfacesReady = true;
+}
+
+void SaverWindow::HandSurfacesToWorld(const Surface* startDesktop) {
     world->SetScreenDC(screen);
     world->SetBackgroundDC(&background);
     world->SetBackBufferDC(&backBuffer);
@@ -104,9 +110,7 @@ void SaverWindow::OnCreate() {
     world->SetMaskDC(&mask);
     world->SetSaveDC(&savedBackground);
     world->SetPlinthDC(&plinth);
-    world->SetDesktopDC(shareStartPicture ? startPicture : &desktop);
-    world->LoadSounds(nullptr);
-    surfacesReady = true;
+    world->SetDesktopDC(startDesktop);
 }
 
 void SaverWindow::OnTimer(uintptr_t id) {

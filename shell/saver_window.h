@@ -87,6 +87,8 @@ public:
 
 private:
     void OnCreate();
+    // The eight surfaces, in the world's order; startDesktop: the desktop as it was at start.
+    void HandSurfacesToWorld(const Surface* startDesktop);
     void OnTimer(uintptr_t id);
     void OnDestroy();
     void CopyBackBufferToScreen();
