@@ -261,10 +261,11 @@ TEST_P(X11Host, AWindowDestroyedUnderTheSaverEndsItWithStatusOne) {
     XCloseDisplay(d);
 }
 
-TEST_P(X11Host, TheDesktopReadFromXKeepsItsColours) {
-    const int depth = GetParam();
-    if (depth == 8) GTEST_SKIP() << "a palette screen has no desktop picture to read";
-    Xvfb server(depth);
+// (A palette screen has no desktop picture to read: true-colour depths only.)
+class X11Desktop16And24 : public X11Host {};
+
+TEST_P(X11Desktop16And24, TheDesktopReadFromXKeepsItsColours) {
+    Xvfb server(GetParam());
     ASSERT_TRUE(server.Running());
     Display* d = XOpenDisplay(server.display.c_str());
     ASSERT_NE(d, nullptr);
@@ -299,7 +300,6 @@ TEST_P(X11Host, TheDesktopReadFromXKeepsItsColours) {
     XCloseDisplay(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, X11Host, ::testing::Values(8, 16, 24),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "depth" + std::to_string(info.param);
-                         });
+std::string DepthName(const ::testing::TestParamInfo<int>& info) { return "depth" + std::to_string(info.param); }
+INSTANTIATE_TEST_SUITE_P(Depths, X11Host, ::testing::Values(8, 16, 24), DepthName);
+INSTANTIATE_TEST_SUITE_P(Depths, X11Desktop16And24, ::testing::Values(16, 24), DepthName);
