@@ -137,6 +137,12 @@ struct PresentedWindow {
         presenter.Detach();
         if (window) SDL_DestroyWindow(window);
     }
+    // Shows what damage recorded on screen (everything when it says so).
+    bool Present(const Surface& screen, const SurfaceDamage& damage) {
+        PresentPlan plan;
+        PlanPresentation(damage, screen.Width(), screen.Height(), &plan);
+        return presenter.Present(screen, plan);
+    }
     // The window's pixel at (x, y) as red, green, blue.
     std::vector<int> At(int x, int y) const {
         SDL_Surface* s = SDL_GetWindowSurface(window);
@@ -164,9 +170,7 @@ TEST(SdlPresenter, InPlaceAtScaleOneTheWindowShowsTheScenesColours) {
     screen.Fill(kTeal);
     screen.SetPixel(5, 7, kOrange);
     damage.MarkEverything();
-    PresentPlan plan;
-    PlanPresentation(damage, 64, 48, &plan);
-    EXPECT_TRUE(pw.presenter.Present(screen, plan));
+    EXPECT_TRUE(pw.Present(screen, damage));
     EXPECT_EQ(pw.At(5, 7), (std::vector<int>{250, 120, 10}));
     EXPECT_EQ(pw.At(6, 7), (std::vector<int>{20, 160, 200}));
     // What the scene reads back is what it wrote, whatever order the window keeps.
@@ -182,14 +186,11 @@ TEST(SdlPresenter, AtScaleTwoEachScenePixelIsATwoByTwoBlockInTheWindowsOrder) {
     screen.damage = &damage;
     screen.Fill(kTeal);
     damage.MarkEverything();
-    PresentPlan plan;
-    PlanPresentation(damage, 32, 24, &plan);
-    ASSERT_TRUE(pw.presenter.Present(screen, plan));
+    ASSERT_TRUE(pw.Present(screen, damage));
     damage.Clear();
     // One changed pixel: only its block changes.
     screen.SetPixel(3, 4, kOrange);
-    PlanPresentation(damage, 32, 24, &plan);
-    ASSERT_TRUE(pw.presenter.Present(screen, plan));
+    ASSERT_TRUE(pw.Present(screen, damage));
     for (int y = 8; y < 10; ++y)
         for (int x = 6; x < 8; ++x) EXPECT_EQ(pw.At(x, y), (std::vector<int>{250, 120, 10})) << x << "," << y;
     EXPECT_EQ(pw.At(5, 8), (std::vector<int>{20, 160, 200}));
@@ -208,9 +209,7 @@ TEST(SdlPresenter, TheFpsBoxIsLaidOverTheScene) {
     pw.presenter.SetOverlay(&box, 2, 40);
     SurfaceDamage damage;
     damage.MarkEverything();
-    PresentPlan plan;
-    PlanPresentation(damage, 32, 24, &plan);
-    ASSERT_TRUE(pw.presenter.Present(screen, plan));
+    ASSERT_TRUE(pw.Present(screen, damage));
     EXPECT_EQ(pw.At(2, 40), (std::vector<int>{250, 120, 10}));
     EXPECT_EQ(pw.At(11, 43), (std::vector<int>{250, 120, 10}));
     EXPECT_EQ(pw.At(12, 43), (std::vector<int>{20, 160, 200}));
