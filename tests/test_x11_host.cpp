@@ -252,7 +252,15 @@ TEST_P(X11Host, AWindowDestroyedUnderTheSaverEndsItWithStatusOne) {
     std::snprintf(id, sizeof id, "0x%lx", w);
     Saver saver(server.display, dir, {"--window-id", id, "--seed", "3"});
     ASSERT_NE(saver.pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Once the saver watches the window (its structure events selected), it is running on it.
+    bool watched = false;
+    for (int attempt = 0; attempt < 200 && !watched; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XWindowAttributes a{};
+        watched = XGetWindowAttributes(d, w, &a) && (a.all_event_masks & StructureNotifyMask) != 0;
+    }
+    ASSERT_TRUE(watched) << saver.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     XDestroyWindow(d, w);
     XSync(d, False);
     ASSERT_TRUE(saver.Wait(5));
