@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontend/core/session_bus.h"
 #include "frontend/event_wait.h"
 #include "frontend/front_ends.h"
 #include "frontend/saver_session.h"
@@ -148,12 +149,18 @@ int SaverSession::Finish(int status) {
 
 int RunSaverWindow(const CommandLine& cl) {
     InstallStopSignals();
+    KeepOffNewSessionBuses();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Full screen spans every monitor of the X screen: a window the window manager
     // leaves alone (it would confine a full-screen window to one monitor).
     if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    SaverSession session(cl);
-    return session.Run();
+    int status = 0;
+    {
+        SaverSession session(cl);
+        status = session.Run();
+    }
+    if (status == 0) EndByStopSignal();
+    return status;
 }

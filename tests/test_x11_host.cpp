@@ -75,7 +75,7 @@ struct Saver {
     GPid pid = 0;        // the running program; 0 once it was waited for
     int err = -1;        // its standard error, read at the end
     int status = -1;     // exit status once it exited normally
-    bool signalled = false;  // it was ended by a signal
+    int endSignal = 0;   // the signal that ended it, 0 when it exited
 
     Saver(const std::string& display, const TempFolder& dir, const std::vector<std::string>& args) {
         std::vector<std::string> argv{VANDREL_PROGRAM, "--settings", dir.At("settings.ini")};
@@ -109,7 +109,7 @@ struct Saver {
             int w = 0;
             if (waitpid(pid, &w, WNOHANG) == pid) {
                 if (WIFEXITED(w)) status = WEXITSTATUS(w);
-                signalled = WIFSIGNALED(w);
+                endSignal = WIFSIGNALED(w) ? WTERMSIG(w) : 0;
                 pid = 0;
                 break;
             }
@@ -234,7 +234,8 @@ TEST_P(X11Host, RootWindowShowsTheHeadlessPictureOfTheSameSeedAndStopsOnSigterm)
 
     ASSERT_EQ(kill(saver.pid, SIGTERM), 0);
     ASSERT_TRUE(saver.Wait(5)) << "SIGTERM ends the saver promptly";
-    EXPECT_EQ(saver.status, 0);
+    // After its clean teardown, by that signal, as hacks end.
+    EXPECT_EQ(saver.endSignal, SIGTERM);
     EXPECT_EQ(saver.Err(), "") << "a daemon's stop is silent";
 }
 
