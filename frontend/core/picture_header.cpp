@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
+#include "frontend/core/file_flags.h"
 #include <sys/stat.h>
 #include <unistd.h>
 

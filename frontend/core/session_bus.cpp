@@ -1,6 +1,6 @@
 #include "frontend/core/session_bus.h"
 
-#include <sys/stat.h>
+#include "frontend/core/file_flags.h"
 
 #include <cstdlib>
 

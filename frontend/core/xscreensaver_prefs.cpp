@@ -9,7 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
+#include "frontend/core/file_flags.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
