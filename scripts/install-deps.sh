@@ -5,7 +5,7 @@ set -e
 # file: CPack's Debian package generator; xvfb, x11-utils, x11-apps: the tests that need an
 # X server (Xvfb, xwininfo, xwd);
 # librsvg2-common: draws GTK's check boxes in the settings dialog.
-PACKAGES="build-essential cmake pkg-config file libsdl2-dev libsdl2-image-dev libjpeg-dev libx11-dev libgtk-3-dev
+PACKAGES="build-essential cmake pkg-config file libsdl2-dev libsdl2-image-dev libjpeg-dev libx11-dev libxext-dev libgtk-3-dev
 libglib2.0-dev librsvg2-common libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb x11-utils x11-apps"
 missing=""
 for p in $PACKAGES; do
