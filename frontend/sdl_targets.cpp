@@ -263,7 +263,7 @@ bool ShmImageTarget::Attach(uint64_t x11Window, std::string* error) {
     }
     info->shmid = segment;
     info->shmaddr = image->data = static_cast<char*>(shared);
-    info->readOnly = True;
+    info->readOnly = False;  // a pixmap can be made only of a segment the server may write
     gShmRefused = false;
     XErrorHandler before = XSetErrorHandler(NoteShmRefusal);
     const bool asked = XShmAttach(display, info) != 0;
@@ -283,9 +283,17 @@ bool ShmImageTarget::Attach(uint64_t x11Window, std::string* error) {
     completionType = XShmGetEventBase(display) + ShmCompletion;
     int major = 0, minor = 0;
     Bool sharedPixmaps = False;
-    if (XShmQueryVersion(display, &major, &minor, &sharedPixmaps) && sharedPixmaps && XShmPixmapFormat(display) == ZPixmap)
+    if (XShmQueryVersion(display, &major, &minor, &sharedPixmaps) && sharedPixmaps &&
+        XShmPixmapFormat(display) == ZPixmap) {
+        // A refusal comes as an error: then each rectangle is put on its own.
+        gShmRefused = false;
+        before = XSetErrorHandler(NoteShmRefusal);
         pixmap = XShmCreatePixmap(display, xWindow, image->data, info, static_cast<unsigned>(a.width),
                                   static_cast<unsigned>(a.height), static_cast<unsigned>(a.depth));
+        XSync(display, False);
+        XSetErrorHandler(before);
+        if (gShmRefused) pixmap = 0;
+    }
     memory.pixels = reinterpret_cast<uint8_t*>(image->data);
     memory.pitch = image->bytes_per_line;
     memory.width = a.width;
