@@ -4,9 +4,6 @@
 // VANDREL_GOLDEN_PRINT=1 to print the new digests, paste them below and say why.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-#include <glib/gstdio.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -55,16 +52,20 @@ Digests RunCase(const GoldenCase& c) {
     Fnv64 trace;
     if (CWorld* world = window->World()) {
         if (c.demoFinale) StartDemoFinale(*window);
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
+        const std::string file = settings.folder.At("trace.jsonl");
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out) {
+            ADD_FAILURE() << "cannot write " << file;
+            return {0, 0};
+        }
         for (int t = 1; t <= c.ticks; ++t) {
             host.Step(*window);
             WriteTraceLine(out, t, *world);
         }
         std::fclose(out);
-        trace.Add(text, size);
-        std::free(text);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        trace.Add(text.data(), text.size());
     }
     Fnv64 screen;
     for (int y = 0; y < host.screen.Height(); ++y)
