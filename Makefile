@@ -60,10 +60,11 @@ WINDOWS_BUILD ?= build-windows
 windows:
 	./scripts/install-deps.sh windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DVANDREL_BUILD_BENCH=OFF -DVANDREL_WERROR=$(WERROR)
+		-DVANDREL_BUILD_BENCH=OFF -DVANDREL_WERROR=$(WERROR) -DVANDREL_LINUX_PROGRAM=$(abspath $(BUILD))/frontend/vandrel
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
-test-windows: windows
+# The Linux program is built too: the Windows headless driver is compared with it.
+test-windows: build windows
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 clean:
