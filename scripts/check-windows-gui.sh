@@ -76,8 +76,28 @@ dialog() {
     [ -n "${2:-}" ] && shot "$2"
     xdotool windowfocus --sync "$window"
     for k in $1; do
-        xdotool key "$k"
-        sleep 0.2
+        case $k in
+        help)  # the help window is up: look at it, then give it the keys
+            help=$(timeout 10 xdotool search --sync --name '^Vandrel Screensaver Help$' | head -n 1)
+            [ -n "$help" ] || fail "Help shows no help window"
+            sleep 0.5
+            shot help
+            xdotool windowfocus --sync "$help"
+            ;;
+        *)
+            xdotool key "$k"
+            sleep 0.3
+            ;;
+        esac
+        # After the help window closes, the dialog takes the keys again.
+        if [ "$k" = Return ]; then
+            for _ in $(seq 30); do
+                xdotool search --name '^Vandrel Screensaver Help$' >/dev/null || break
+                sleep 0.1
+            done
+            xdotool search --name '^Vandrel Screensaver Help$' >/dev/null && fail "Enter left the help window open"
+            xdotool windowfocus --sync "$window"
+        fi
     done
     for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     kill -0 $pid 2>/dev/null && fail "the dialog did not close on $1"
@@ -92,9 +112,24 @@ for name in "Number of People:97" "Armageddon time:78" "Darken amount:14" "Footp
     [ "$got" = "${name#*:}" ] || fail "after OK, ${name%:*} is '$got', not 0x${name#*:}"
 done
 echo "/c: OK wrote the seven values (Number of People 150 -> 151)"
-dialog "Right Right alt+c"
+dialog "Right Right alt+h help Return alt+c"
 [ "$(value 'Number of People')" = 97 ] || fail "Cancel wrote Number of People"
-echo "/c: Cancel wrote nothing"
+echo "/c: the help window opened and closed; Cancel wrote nothing"
+
+# ---- /s on a 192-DPI monitor: the scene at half the size, each pixel drawn 2 x 2 -----
+: >"$REPORT"
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+"$WINESERVER" -k
+"$WINE" explorer /desktop=vandrel,1024x768 "$SCR" /s >"$WORK/saver.log" 2>&1 &
+wait_report '^mode=fullscreen' 30 || fail "/s did not start at 192 DPI"
+grep -q 'window=1024x768 scene=512x384 scale=2' "$REPORT" || fail "at 192 DPI: $(cat "$REPORT")"
+sleep 1
+shot fullscreen-192dpi
+xdotool mousemove_relative 50 0
+wait_report '^frames=' 5 || fail "/s did not close at 192 DPI"
+echo "/s at 192 DPI: $(head -n 1 "$REPORT")"
+"$WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
+"$WINESERVER" -k
 
 # ---- /p inside another program's 152 x 112 window ---------------------------------------
 : >"$REPORT"

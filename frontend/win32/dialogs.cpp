@@ -1,6 +1,7 @@
 // The configuration dialog (resource 2003) and its help window (resource 180), from the
 // dialog templates of resources/vandrel.rc. The controls show what the dialog's logic
 // (ConfigDialogBridge) holds; OK saves to the registry, Cancel saves nothing.
+#include <set>
 #include <string>
 
 #include "frontend/win32/dialog_bridge.h"
@@ -10,7 +11,13 @@ namespace {
 constexpr int kConfigDialog = 2003;
 constexpr int kHelpDialog = 180;
 
+// The open help windows, which take their own keys (Enter for OK, Tab between controls)
+// in the configuration dialog's message loop.
+std::set<HWND> gHelpWindows;
+
 INT_PTR CALLBACK HelpProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) gHelpWindows.insert(dialog);
+    if (message == WM_DESTROY) gHelpWindows.erase(dialog);
     if (message == WM_COMMAND && HelpWindowCloses(LOWORD(wParam))) DestroyWindow(dialog);
     return FALSE;
 }
@@ -21,7 +28,14 @@ public:
 
     static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-    void EndDialog(bool saved) override { ::EndDialog(dialog, saved ? TRUE : FALSE); }
+    // The dialog runs in a loop of its own (RunConfigure), so that its help windows get
+    // their keys as well; ending it closes its window and ends that loop.
+    void EndDialog(bool) override {
+        ended = true;
+        DestroyWindow(dialog);
+    }
+    bool Ended() const { return ended; }
+    HWND Dialog() const { return dialog; }
     void ShowHelpWindow() override {
         HWND help = CreateDialogParamW(instance, MAKEINTRESOURCEW(kHelpDialog), dialog, HelpProcedure, 0);
         if (help) ShowWindow(help, SW_SHOW);
@@ -33,6 +47,7 @@ private:
 
     HINSTANCE instance;        // holds the dialog templates
     HWND dialog = nullptr;     // the dialog window
+    bool ended = false;        // OK or Cancel closed it
     ConfigDialogBridge logic;  // the dialog's record, bars and check boxes
 };
 
@@ -81,9 +96,25 @@ INT_PTR CALLBACK ConfigDialogWindow::Procedure(HWND dialog, UINT message, WPARAM
 }
 }  // namespace
 
+// The configuration dialog as a modal one: its owner takes no input while it is open.
 int RunConfigure(HINSTANCE instance, HWND owner) {
     ConfigDialogWindow window(instance);
-    const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(kConfigDialog), owner,
-                                           ConfigDialogWindow::Procedure, reinterpret_cast<LPARAM>(&window));
-    return result == -1 ? 1 : 0;
+    HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(kConfigDialog), owner, ConfigDialogWindow::Procedure,
+                                     reinterpret_cast<LPARAM>(&window));
+    if (!dialog) return 1;
+    if (owner) EnableWindow(owner, FALSE);
+    ShowWindow(dialog, SW_SHOW);
+    MSG message;
+    while (!window.Ended() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        const bool ours = root == dialog || gHelpWindows.count(root) != 0;
+        if (ours && IsDialogMessageW(root, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetForegroundWindow(owner);
+    }
+    return 0;
 }
