@@ -2,16 +2,12 @@
 
 #include "shell/config_dialog.h"
 
-struct ConfigDialogBridge::Impl : ConfigDialogHost {
-    explicit Impl(DialogWindow* w) : window(w), dialog(this) {}
-    void EndDialog(bool saved) override { window->EndDialog(saved); }
-    void ShowHelpWindow() override { window->ShowHelpWindow(); }
-
-    DialogWindow* window;   // the Win32 dialog; not owned
-    CConfigDialog dialog;   // the logic and its own settings record
+struct ConfigDialogBridge::Impl {
+    explicit Impl(ConfigDialogHost* window) : dialog(window) {}
+    CConfigDialog dialog;  // the logic and its own settings record
 };
 
-ConfigDialogBridge::ConfigDialogBridge(DialogWindow* window) : impl(std::make_unique<Impl>(window)) {}
+ConfigDialogBridge::ConfigDialogBridge(ConfigDialogHost* window) : impl(std::make_unique<Impl>(window)) {}
 ConfigDialogBridge::~ConfigDialogBridge() = default;
 
 bool ConfigDialogBridge::InitDialog() { return impl->dialog.InitDialog(); }

@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-// What the dialog asks of its window.
-class DialogWindow {
-public:
-    virtual ~DialogWindow() = default;
-    virtual void EndDialog(bool saved) = 0;
-    virtual void ShowHelpWindow() = 0;
-};
+#include "shell/config_dialog_host.h"
+
 
 // One scroll bar as the dialog shows it.
 struct DialogBarView {
@@ -26,7 +21,7 @@ struct DialogBarView {
 
 class ConfigDialogBridge {
 public:
-    explicit ConfigDialogBridge(DialogWindow* window);
+    explicit ConfigDialogBridge(ConfigDialogHost* window);
     ~ConfigDialogBridge();
 
     // The dialog procedure's messages; each returns what the procedure returns.
@@ -42,7 +37,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl;  // the shell's dialog and its host
+    std::unique_ptr<Impl> impl;  // the shell's dialog
 };
 
 // The help window's OK button (the only command that closes it).

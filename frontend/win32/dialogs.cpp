@@ -22,7 +22,7 @@ INT_PTR CALLBACK HelpProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-class ConfigDialogWindow : public DialogWindow {
+class ConfigDialogWindow : public ConfigDialogHost {
 public:
     explicit ConfigDialogWindow(HINSTANCE instance_) : instance(instance_), logic(this) {}
 
