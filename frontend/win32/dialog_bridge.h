@@ -9,7 +9,6 @@
 
 #include "shell/config_dialog_host.h"
 
-
 // One scroll bar as the dialog shows it.
 struct DialogBarView {
     int id;              // the bar's control id

@@ -69,29 +69,28 @@ private:
     void Present(HDC target);
     void Report(const char* line);
 
-    bool preview;                       // drawn into the preview window: input never closes it
-    RECT area;                          // the window's place (screen pixels, or the parent's client)
-    int scale;                          // window pixels per scene pixel, each way
-    int sceneWidth, sceneHeight;        // the scene's size
-    HWND window = nullptr;              // the saver's window
-    HDC memory = nullptr;               // holds the DIB section
-    HBITMAP section = nullptr;          // the scene's screen surface
-    HGDIOBJ previousBitmap = nullptr;   // what memory held before the section
-    uint32_t* pixels = nullptr;         // the section's pixels
-    HANDLE frameClock = nullptr;        // the waitable timer the loop waits on
-    HostTimers timers;                  // the frame and Armageddon timers
-    std::unique_ptr<SceneBridge> scene; // the window procedure of the shell
-    std::vector<SceneCopy> copies;      // reused from tick to tick
-    WinmmSoundDevice sound;             // the scene's sound device
-    POINT origin{};                     // where the pointer was at the start
-    bool closing = false;               // input asked to close; the window is going
-    long long frames = 0;               // frame ticks delivered
-    int64_t startedAt = 0;              // when the window was created
+    bool preview;                        // drawn into the preview window: input never closes it
+    RECT area;                           // the window's place (screen pixels, or the parent's client)
+    int scale;                           // window pixels per scene pixel, each way
+    int sceneWidth, sceneHeight;         // the scene's size
+    HWND window = nullptr;               // the saver's window
+    HDC memory = nullptr;                // holds the DIB section
+    HBITMAP section = nullptr;           // the scene's screen surface
+    HGDIOBJ previousBitmap = nullptr;    // what memory held before the section
+    uint32_t* pixels = nullptr;          // the section's pixels
+    HANDLE frameClock = nullptr;         // the waitable timer the loop waits on
+    HostTimers timers;                   // the frame and Armageddon timers
+    std::unique_ptr<SceneBridge> scene;  // the window procedure of the shell
+    std::vector<SceneCopy> copies;       // reused from tick to tick
+    WinmmSoundDevice sound;              // the scene's sound device
+    POINT origin{};                      // where the pointer was at the start
+    bool closing = false;                // input asked to close; the window is going
+    long long frames = 0;                // frame ticks delivered
+    int64_t startedAt = 0;               // when the window was created
 };
 
 SaverHostWindow::SaverHostWindow(bool preview_, RECT area_, int scale_)
-    : preview(preview_), area(area_), scale(scale_),
-      sceneWidth(LogicalLength(area_.right - area_.left, scale_)),
+    : preview(preview_), area(area_), scale(scale_), sceneWidth(LogicalLength(area_.right - area_.left, scale_)),
       sceneHeight(LogicalLength(area_.bottom - area_.top, scale_)) {}
 
 SaverHostWindow::~SaverHostWindow() {

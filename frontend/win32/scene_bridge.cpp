@@ -27,8 +27,7 @@ struct SceneBridge::Impl : SaverHost {
     PresentPlan plan;           // reused from tick to tick
 };
 
-SceneBridge::SceneBridge(SceneWindowSystem* system, uint32_t* pixels, int width, int height, int pitch,
-                         uint32_t seed)
+SceneBridge::SceneBridge(SceneWindowSystem* system, uint32_t* pixels, int width, int height, int pitch, uint32_t seed)
     : impl(std::make_unique<Impl>(system, pixels, width, height, pitch, seed)) {}
 
 SceneBridge::~SceneBridge() = default;
@@ -59,6 +58,6 @@ bool SceneBridge::TakeChanges(std::vector<SceneCopy>* copies) {
 
 SceneReport SceneBridge::Report() const {
     const Settings& s = impl->window.SaverSettings();
-    return {impl->width,    impl->height,       s.numberOfPeople, s.soundEffects,
+    return {impl->width,     impl->height,   s.numberOfPeople, s.soundEffects,
             s.blackenScreen, s.darkenAmount, s.footprintAmount};
 }

@@ -26,8 +26,10 @@ ScrArguments ParseScrArguments(const std::vector<std::string>& args) {
     // What follows the letter: nothing, or ":HANDLE" (some callers also write a space).
     std::string rest = first.substr(2);
     if (!rest.empty() && rest[0] != ':') return {ScrMode::Quit, 0};
-    if (!rest.empty()) rest.erase(0, 1);
-    else if (args.size() > 1) rest = args[1];
+    if (!rest.empty())
+        rest.erase(0, 1);
+    else if (args.size() > 1)
+        rest = args[1];
     switch (letter) {
     case 's': return {ScrMode::FullScreen, 0};
     case 'c':

@@ -11,7 +11,7 @@ struct ResourceDialogItem {
     uint32_t style;         // the control's window style
     int id;                 // -1 for a static item
     int x, y, width, height;
-    std::string text;       // the caption, or "#N" for a resource number (a picture's bitmap)
+    std::string text;  // the caption, or "#N" for a resource number (a picture's bitmap)
 };
 
 struct ResourceDialog {

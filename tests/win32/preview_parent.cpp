@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
     const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), seconds = std::atoi(argv[4]);
     HWND top = CreateWindowExW(0, L"STATIC", L"Preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, w + 80, h + 80,
                                nullptr, nullptr, nullptr, nullptr);
-    HWND area = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 20, w, h, top, nullptr, nullptr,
-                                nullptr);
+    HWND area = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 20, w, h, top, nullptr, nullptr, nullptr);
     if (!top || !area) return 2;
     char command[1024];
     std::snprintf(command, sizeof command, "\"%s\" /p %llu", argv[1],

@@ -16,8 +16,8 @@ TEST(ScrArguments, EveryFormWindowsUsesAndEverythingElseQuits) {
         {{"/p", "1234"}, ScrMode::Preview, 1234},
         {{"/P:5678"}, ScrMode::Preview, 5678},
         {{"-p", "99"}, ScrMode::Preview, 99},
-        {{"/p"}, ScrMode::Quit, 0},         // a preview needs its window
-        {{"/p", "0"}, ScrMode::Quit, 0},    // and a real one
+        {{"/p"}, ScrMode::Quit, 0},       // a preview needs its window
+        {{"/p", "0"}, ScrMode::Quit, 0},  // and a real one
         {{"/p", "12x"}, ScrMode::Quit, 0},
         {{"/c"}, ScrMode::Configure, 0},
         {{"/c:4242"}, ScrMode::Configure, 4242},

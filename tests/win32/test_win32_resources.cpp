@@ -28,8 +28,8 @@ TEST(Win32Resources, PicturesDecodeToTheSamePixelsAsTheirFiles) {
     const struct {
         const char* name;
         int width, height;
-    } pictures[] = {{"IDB_ZUROVAZE", 0, 0}, {"IDB_ZUROVAZEMASK", 0, 0}, {"IDB_PLINTH2", 0, 0},
-                    {"146", 54, 89},        {"157", 400, 150}};
+    } pictures[] = {
+        {"IDB_ZUROVAZE", 0, 0}, {"IDB_ZUROVAZEMASK", 0, 0}, {"IDB_PLINTH2", 0, 0}, {"146", 54, 89}, {"157", 400, 150}};
     for (const auto& p : pictures) {
         Surface fromResource, fromFile;
         ASSERT_TRUE(LoadBitmapResource(p.name, &fromResource)) << p.name;
