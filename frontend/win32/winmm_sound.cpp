@@ -1,7 +1,8 @@
 #include "frontend/win32/winmm_sound.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 WinmmSoundDevice::~WinmmSoundDevice() { sndPlaySoundA(nullptr, 0); }
 
