@@ -25,7 +25,7 @@ shot() {
 wait_report() {
     start=$(now)
     while ! grep -q "$1" "$REPORT" 2>/dev/null; do
-        [ "$(echo "$(elapsed "$start") > $2" | bc)" = 1 ] && return 1
+        holds "$(elapsed "$start") > $2" && return 1
         sleep 0.05
     done
 }
@@ -60,9 +60,9 @@ xdotool mousemove_relative 50 0
 wait_report '^frames=' 5 || fail "/s did not close on a 50-pixel mouse move"
 took=$(elapsed "$moved")
 echo "/s closed $took s after a 50-pixel move; $(grep '^frames=' "$REPORT")"
-[ "$(echo "$took < 1" | bc)" = 1 ] || fail "/s took $took s to close"
+holds "$took < 1" || fail "/s took $took s to close"
 rate=$(sed -n 's/.*rate=\([0-9.]*\).*/\1/p' "$REPORT")
-[ "$(echo "$rate > 31 && $rate < 35" | bc)" = 1 ] || fail "frame rate $rate Hz, not 33"
+holds "$rate > 31 && $rate < 35" || fail "frame rate $rate Hz, not 33"
 "$WINESERVER" -w
 
 # ---- /c: the dialog, OK and Cancel ----------------------------------------------------
@@ -116,7 +116,8 @@ dialog "Right Right alt+h help Return alt+c"
 [ "$(value 'Number of People')" = 97 ] || fail "Cancel wrote Number of People"
 echo "/c: the help window opened and closed; Cancel wrote nothing"
 
-# ---- /s on a 192-DPI monitor: the scene at half the size, each pixel drawn 2 x 2 -----
+# ---- /s on a 192-DPI monitor: the scene at half the size, each pixel drawn 2 x 2; a key
+# closes it ---------------------------------------------------------------------------
 : >"$REPORT"
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
 "$WINESERVER" -k
@@ -125,9 +126,9 @@ wait_report '^mode=fullscreen' 30 || fail "/s did not start at 192 DPI"
 grep -q 'window=1024x768 scene=512x384 scale=2' "$REPORT" || fail "at 192 DPI: $(cat "$REPORT")"
 sleep 1
 shot fullscreen-192dpi
-xdotool mousemove_relative 50 0
-wait_report '^frames=' 5 || fail "/s did not close at 192 DPI"
-echo "/s at 192 DPI: $(head -n 1 "$REPORT")"
+xdotool key space
+wait_report '^frames=' 5 || fail "/s did not close on a key"
+echo "/s at 192 DPI: $(head -n 1 "$REPORT"); closed by a key"
 "$WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
 "$WINESERVER" -k
 

@@ -48,4 +48,6 @@ init_prefix() {
 
 # Seconds since the epoch, with fractions.
 now() { date +%s.%N; }
-elapsed() { echo "$(now) - $1" | bc; }
+elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }
+# True when the arithmetic condition on numbers holds, e.g. holds "1.5 < 2".
+holds() { awk "BEGIN { exit !($1) }"; }

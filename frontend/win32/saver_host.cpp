@@ -64,7 +64,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool MakeSurface();
     void CopyDesktop();
-    bool InputCloses(UINT message, LPARAM lParam);
+    bool InputCloses(UINT message, WPARAM wParam, LPARAM lParam);
     void RunTimers();
     void Present(HDC target);
     void Report(const char* line);
@@ -85,6 +85,7 @@ private:
     WinmmSoundDevice sound;              // the scene's sound device
     POINT origin{};                      // where the pointer was at the start
     bool closing = false;                // input asked to close; the window is going
+    bool active = false;                 // the saver has had the foreground
     long long frames = 0;                // frame ticks delivered
     int64_t startedAt = 0;               // when the window was created
 };
@@ -194,7 +195,7 @@ LRESULT CALLBACK SaverHostWindow::Procedure(HWND window, UINT message, WPARAM wP
 }
 
 LRESULT SaverHostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (InputCloses(message, lParam)) {
+    if (InputCloses(message, wParam, lParam)) {
         closing = true;
         DestroyWindow(window);
         return 0;
@@ -244,11 +245,15 @@ LRESULT SaverHostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Full screen, a key, a button or the pointer drifting more than a few pixels closes the
-// saver; a preview is never closed by input.
-bool SaverHostWindow::InputCloses(UINT message, LPARAM lParam) {
+// Full screen, a key, a button, the pointer drifting more than a few pixels, or another
+// program taking the foreground after the saver had it closes the saver; a preview is
+// never closed by input.
+bool SaverHostWindow::InputCloses(UINT message, WPARAM wParam, LPARAM lParam) {
     if (preview || closing) return false;
     switch (message) {
+    case WM_ACTIVATEAPP:
+        if (wParam) active = true;
+        return !wParam && active;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
