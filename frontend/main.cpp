@@ -1,8 +1,10 @@
 #include <cstdio>
 
 #include "frontend/front_ends.h"
+#include "shell/standard_streams.h"
 
 int main(int argc, char** argv) {
+    ReopenClosedStandardStreams();
     CommandLine cl;
     if (!TakeCommandLine(argc, argv, &cl)) return 2;
     switch (cl.mode) {

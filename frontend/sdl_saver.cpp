@@ -27,17 +27,18 @@
 #include "frontend/saver_stop.h"
 #include "frontend/sdl_host.h"
 #include "frontend/sdl_sound_device.h"
+#include "frontend/session_bus.h"
 #include "frontend/window_presenter.h"
 #include "frontend/x11_desktop.h"
 #include "frontend/xscreensaver_prefs.h"
 #include "shell/display_scale.h"
 
 namespace {
-volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT arrived
+volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT, once one arrived; else 0
 int gWakePipe[2] = {-1, -1};                 // written by the signal handler, watched by the loop's wait
 
-void OnStopSignal(int) {
-    gStopSignal = 1;
+void OnStopSignal(int signal) {
+    gStopSignal = signal;
     if (gWakePipe[1] >= 0) {
         const int saved = errno;
         const char byte = 1;
@@ -331,6 +332,19 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
     return true;
 }
 
+// A picture from the folder, chosen by the seed (see LoadOnePictureOf).
+void LoadRandomPicture(SaverSession* s, const std::string& folder) {
+    const std::vector<std::string> pictures = PicturesIn(folder);
+    if (pictures.empty()) {
+        std::fprintf(stderr, "vandrel: no pictures in %s; starting from black\n", QuotedForMessage(folder).c_str());
+        return;
+    }
+    const uint32_t pick = s->cl.haveSeed ? s->cl.seed : InstanceSeedNow(s->target);
+    std::string said;
+    s->picture.haveDesktop = LoadOnePictureOf(pictures, pick, s->width, s->height, &s->picture.desktop, &said);
+    std::fputs(said.c_str(), stderr);
+}
+
 // Sizes the saver's own window and reads the start picture, before the window is on the screen.
 void ReadStartPicture(SaverSession* s) {
     s->picture.backdrop = s->cl.backdrop;
@@ -357,7 +371,9 @@ void ReadStartPicture(SaverSession* s) {
     // Under XScreenSaver (or xsecurelock) the user's picture preferences decide, and
     // nothing of the screen shows when they turned grabbing off.
     const char* home = std::getenv("HOME");
-    const ImagePreferences prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults());
+    std::string prefsWarning;
+    const ImagePreferences prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults(), &prefsWarning);
+    if (!prefsWarning.empty()) std::fprintf(stderr, "%s\n", prefsWarning.c_str());
     switch (ChooseStartPicture(prefs)) {
     case StartPictureSource::Screenshot:
         // The daemon's screenshot; the screen itself only when drawing on the real root
@@ -368,23 +384,30 @@ void ReadStartPicture(SaverSession* s) {
         if (!s->picture.haveDesktop)
             std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
         break;
-    case StartPictureSource::RandomImage: {
-        const std::vector<std::string> pictures = PicturesIn(prefs.imageDirectory);
-        if (pictures.empty()) {
-            std::fprintf(stderr, "vandrel: no pictures in '%s'; starting from black\n", prefs.imageDirectory.c_str());
-            break;
-        }
-        const uint32_t pick = s->cl.haveSeed ? s->cl.seed : InstanceSeedNow(s->target);
-        std::string error;
-        if (LoadPictureAsIs(pictures[pick % pictures.size()], &s->picture.desktop, &error)) {
-            s->picture.haveDesktop = true;
-        } else {
-            std::fprintf(stderr, "%s; starting from black\n", error.c_str());
-        }
-        break;
-    }
+    case StartPictureSource::RandomImage: LoadRandomPicture(s, prefs.imageDirectory); break;
     case StartPictureSource::Black: break;
     }
+}
+
+// The monitor the scale is chosen for. A daemon gives each monitor a window of its own,
+// which is that monitor; full screen spans every monitor of the X screen; an ordinary
+// window shows on the monitor SDL places it on. The density where the monitor's
+// physical size is known.
+void MonitorOfWindow(SaverSession* s, ScaleQuestion* q) {
+    q->screenWidth = s->width;
+    q->screenHeight = s->height;
+    const int display = SDL_GetWindowDisplayIndex(s->window);
+    SDL_Rect bounds;
+    if (s->mode == RunMode::Window && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        q->screenWidth = bounds.w;
+        q->screenHeight = bounds.h;
+    }
+    float diagonal = 0, across = 0, down = 0;
+    // Full screen and the real root window span monitors of any density: none is taken.
+    const bool oneMonitor =
+        s->mode == RunMode::Window || (s->mode == RunMode::Embedded && s->haveX && s->target != s->x11.RootWindowId());
+    if (oneMonitor && display >= 0 && SDL_GetDisplayDPI(display, &diagonal, &across, &down) == 0)
+        q->monitorDpi = across;
 }
 
 // The scene's scale for the window at its current size (see ChooseScale).
@@ -396,15 +419,8 @@ int WindowScale(SaverSession* s) {
     q.preview = s->mode == RunMode::Embedded && s->cl.windowId != 0;
     q.windowWidth = s->width;
     q.windowHeight = s->height;
-    if (s->haveX) {
-        s->x11.ScreenSize(&q.screenWidth, &q.screenHeight);
-        q.xftDpi = s->x11.XftDpi();
-    } else {
-        SDL_Rect all;
-        AllDisplaysBounds(&all);
-        q.screenWidth = all.w;
-        q.screenHeight = all.h;
-    }
+    MonitorOfWindow(s, &q);
+    if (s->haveX) q.xftDpi = s->x11.XftDpi();
     q.gdkScale = std::getenv("GDK_SCALE");
     return ChooseScale(q);
 }
@@ -448,9 +464,23 @@ bool PrepareStart(SaverSession* s, std::string* error) {
     return true;
 }
 
+// SDL makes no window wider or taller than this.
+constexpr int kMaxSdlWindowSide = 16384;
+
+// A full-screen window cannot cover an X screen larger than SDL's limit: says so, and
+// what covers it instead. False with that message.
+bool FullScreenFits(const SaverSession& s, std::string* error) {
+    if (s.mode != RunMode::FullScreen || (s.width <= kMaxSdlWindowSide && s.height <= kMaxSdlWindowSide)) return true;
+    *error = "vandrel: the screen is " + std::to_string(s.width) + " x " + std::to_string(s.height) +
+             " pixels, larger than the " + std::to_string(kMaxSdlWindowSide) +
+             " a side a full-screen window can have; --root draws on the whole screen";
+    return false;
+}
+
 // Creates (or adopts) the window, watches it on our connection, builds the host, paints
 // the start picture and creates the scene. False with a message.
 bool CreateSaverWindow(SaverSession* s, std::string* error) {
+    if (!FullScreenFits(*s, error)) return false;
     // On a palette screen SDL may choose a DirectColor visual whose colours show only
     // while its table is installed: ask for the screen's own visual instead.
     if (s->haveX && s->x11.Depth() == 8 && s->mode != RunMode::Embedded)
@@ -621,8 +651,25 @@ int RunLoop(SaverSession* s) {
 }
 }  // namespace
 
-int RunSaverWindow(const CommandLine& cl) {
+namespace {
+// After a clean teardown, a saver stopped by a signal ends by that signal, as hacks do:
+// XScreenSaver takes an exit with status 0 after its SIGTERM for an abnormal end.
+void EndByStopSignal(int signal) {
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+int RunSaverSession(const CommandLine& cl) {
     InstallStopSignals();
+    KeepOffNewSessionBuses();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -650,5 +697,12 @@ int RunSaverWindow(const CommandLine& cl) {
     ReportPresentation(session.presenter, session.width, session.height);
     if (session.stop.At(SdlSaverHost::Now()) == SaverStop::Verdict::Lost)
         status = Fail("vandrel: the window " + HexWindowId(session.target) + " went away");
+    return status;
+}
+}  // namespace
+
+int RunSaverWindow(const CommandLine& cl) {
+    const int status = RunSaverSession(cl);
+    if (status == 0 && gStopSignal != 0) EndByStopSignal(gStopSignal);
     return status;
 }

@@ -3,6 +3,8 @@
 // headers define IDOK and the scroll codes as macros) can implement it.
 #pragma once
 
+#include <string>
+
 // What the dialog asks of the window it lives in.
 class ConfigDialogHost {
 public:
@@ -11,4 +13,7 @@ public:
     virtual void EndDialog(bool saved) = 0;
     // Creates and shows one more modeless help window owned by the dialog.
     virtual void ShowHelpWindow() = 0;
+    // Tells the user in a message box that OK could not store the settings; the dialog
+    // stays open, with everything as the user left it.
+    virtual void ShowSaveFailure(const std::string& message) = 0;
 };

@@ -27,12 +27,15 @@ void LoadSettings(Settings* settings) {
     key.Close();
 }
 
-void SaveSettings(const Settings* settings) {
+bool SaveSettings(const Settings* settings, std::string* reason) {
     SettingsKey key;
-    if (!key.Open(false)) return;
+    if (!key.Open(false)) {
+        if (reason) *reason = WhySettingsFileCannotBeOpened(SettingsFilePath());
+        return false;
+    }
     Settings copy = *settings;
     for (int i = 0; i < 7; ++i) key.SetValue(kSettingNames[i], *Field(&copy, i));
-    key.Close();
+    return key.Close(reason);
 }
 
 void ApplyPreviewOverrides(Settings* s) {

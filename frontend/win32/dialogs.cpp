@@ -34,6 +34,9 @@ public:
         ended = true;
         DestroyWindow(dialog);
     }
+    void ShowSaveFailure(const std::string& message) override {
+        MessageBoxA(dialog, message.c_str(), "Vandrel Screensaver", MB_OK | MB_ICONWARNING);
+    }
     bool Ended() const { return ended; }
     HWND Dialog() const { return dialog; }
     void ShowHelpWindow() override {
