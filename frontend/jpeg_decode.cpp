@@ -8,7 +8,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_header.h"
 
 namespace {
 // libjpeg reports errors through this: the message is kept for the caller (never

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
 #include "temp_folder.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frontend/front_ends.h"
-#include "frontend/session_bus.h"
+#include "frontend/core/session_bus.h"
 #include "shell/standard_streams.h"
 
 int main(int argc, char** argv) {

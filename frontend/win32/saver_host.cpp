@@ -1,29 +1,24 @@
 // The saver's window on Windows: a full-screen popup over the virtual desktop (/s) or a
-// child of the preview window (/p). The scene draws into a DIB section in its own pixel
-// layout; after each tick the changed rectangles are copied to the window, one BitBlt
-// (StretchBlt when scaled) each. The frame timer runs on a waitable timer, so its 30 ms
-// are kept to the millisecond instead of the window timers' 15.6 ms steps.
+// child of the preview window (/p). The window's pixels are a DIB section in the scene's
+// own pixel layout (the scene draws straight into it at scale 1); after each tick the
+// changed rectangles are shown, one BitBlt each. The frame timer runs on a waitable
+// timer, so its 30 ms are kept to the millisecond instead of the window timers' 15.6 ms
+// steps. What closes the saver is the front-end core's input policy.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "frontend/host_timers.h"
-#include "frontend/instance_seed.h"
+#include "frontend/core/host_timers.h"
+#include "frontend/core/input_policy.h"
+#include "frontend/core/instance_seed.h"
+#include "frontend/core/scale_choice.h"
 #include "frontend/win32/scene_bridge.h"
 #include "frontend/win32/win32_host.h"
 #include "frontend/win32/winmm_sound.h"
-#include "shell/display_scale.h"
 
 namespace {
 const wchar_t kClassName[] = L"VandrelSaverWindow";
-
-// A pointer that drifts this far (pixels, either way) from where it was at the start is
-// the user, not a nudge of the desk.
-constexpr int kPointerTolerance = 6;
-bool PointerMovedFar(POINT origin, POINT now) {
-    return std::abs(now.x - origin.x) > kPointerTolerance || std::abs(now.y - origin.y) > kPointerTolerance;
-}
 
 // The monitor's DPI as an integer scale: the effective DPI / 96, rounded.
 double MonitorDpi(HMONITOR monitor) {
@@ -58,6 +53,7 @@ public:
     void SetTimer(int id, int64_t milliseconds) override { timers.Set(id, NowMilliseconds(), milliseconds); }
     void KillTimer(int id) override { timers.Kill(id); }
     void PostQuit() override { PostQuitMessage(0); }
+    void ShowInWindow(const std::vector<SceneCopy>& copies) override;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,24 +62,22 @@ private:
     void CopyDesktop();
     bool InputCloses(UINT message, WPARAM wParam, LPARAM lParam);
     void RunTimers();
-    void Present(HDC target);
     void Report(const char* line);
 
     bool preview;                        // drawn into the preview window: input never closes it
     RECT area;                           // the window's place (screen pixels, or the parent's client)
     int scale;                           // window pixels per scene pixel, each way
-    int sceneWidth, sceneHeight;         // the scene's size
+    int width, height;                   // the window's size
     HWND window = nullptr;               // the saver's window
     HDC memory = nullptr;                // holds the DIB section
-    HBITMAP section = nullptr;           // the scene's screen surface
+    HBITMAP section = nullptr;           // the window's pixels
     HGDIOBJ previousBitmap = nullptr;    // what memory held before the section
     uint32_t* pixels = nullptr;          // the section's pixels
     HANDLE frameClock = nullptr;         // the waitable timer the loop waits on
     HostTimers timers;                   // the frame and Armageddon timers
     std::unique_ptr<SceneBridge> scene;  // the window procedure of the shell
-    std::vector<SceneCopy> copies;       // reused from tick to tick
     WinmmSoundDevice sound;              // the scene's sound device
-    POINT origin{};                      // where the pointer was at the start
+    InputPolicy input;                   // which input closes the saver
     bool closing = false;                // input asked to close; the window is going
     bool active = false;                 // the saver has had the foreground
     long long frames = 0;                // frame ticks delivered
@@ -91,8 +85,8 @@ private:
 };
 
 SaverHostWindow::SaverHostWindow(bool preview_, RECT area_, int scale_)
-    : preview(preview_), area(area_), scale(scale_), sceneWidth(LogicalLength(area_.right - area_.left, scale_)),
-      sceneHeight(LogicalLength(area_.bottom - area_.top, scale_)) {}
+    : preview(preview_), area(area_), scale(scale_), width(area_.right - area_.left), height(area_.bottom - area_.top),
+      input(preview_ ? SaverMode::Embedded : SaverMode::FullScreen) {}
 
 SaverHostWindow::~SaverHostWindow() {
     SetSoundDevice(nullptr);
@@ -111,8 +105,8 @@ bool SaverHostWindow::MakeSurface() {
         DWORD masks[3];
     } info{};
     info.header.biSize = sizeof info.header;
-    info.header.biWidth = sceneWidth;
-    info.header.biHeight = -sceneHeight;  // top row first, as the scene's surfaces
+    info.header.biWidth = width;
+    info.header.biHeight = -height;  // top row first, as the scene's surfaces
     info.header.biPlanes = 1;
     info.header.biBitCount = 32;
     info.header.biCompression = BI_BITFIELDS;
@@ -130,20 +124,21 @@ bool SaverHostWindow::MakeSurface() {
     return true;
 }
 
-// The desktop as it is before the window shows, reduced by averaging when scaled.
+// The desktop as it is before the window shows, into the window's pixels.
 void SaverHostWindow::CopyDesktop() {
     HDC screen = GetDC(nullptr);
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    if (scale == 1) {
-        BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
-    } else {
-        SetStretchBltMode(memory, HALFTONE);
-        SetBrushOrgEx(memory, 0, 0, nullptr);
-        StretchBlt(memory, 0, 0, sceneWidth, sceneHeight, screen, area.left, area.top, sceneWidth * scale,
-                   sceneHeight * scale, SRCCOPY | CAPTUREBLT);
-    }
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
     ReleaseDC(nullptr, screen);
     GdiFlush();
+}
+
+// One copy per rectangle, from the window's pixels to the window.
+void SaverHostWindow::ShowInWindow(const std::vector<SceneCopy>& copies) {
+    GdiFlush();
+    HDC dc = GetDC(window);
+    for (const SceneCopy& c : copies)
+        BitBlt(dc, c.left, c.top, c.right - c.left, c.bottom - c.top, memory, c.left, c.top, SRCCOPY);
+    ReleaseDC(window, dc);
 }
 
 void SaverHostWindow::Report(const char* line) {
@@ -165,7 +160,9 @@ int SaverHostWindow::Run(HINSTANCE instance, HWND parent) {
     wc.hCursor = preview ? LoadCursor(nullptr, IDC_ARROW) : nullptr;
     wc.lpszClassName = kClassName;
     RegisterClassW(&wc);
+    POINT origin{};
     GetCursorPos(&origin);
+    input.SetPointerOrigin(origin.x, origin.y);
     frameClock = CreateWaitableTimerExW(nullptr, nullptr, 0x00000002 /* high resolution */, TIMER_ALL_ACCESS);
     if (!frameClock) frameClock = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     SetSoundDevice(&sound);
@@ -202,7 +199,7 @@ LRESULT SaverHostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_CREATE: {
-        scene = std::make_unique<SceneBridge>(this, pixels, sceneWidth, sceneHeight, sceneWidth,
+        scene = std::make_unique<SceneBridge>(this, pixels, width, height, width, scale, !preview,
                                               InstanceSeedNow(reinterpret_cast<uintptr_t>(window)));
         startedAt = NowMilliseconds();
         if (!scene->Create()) {
@@ -221,9 +218,8 @@ LRESULT SaverHostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
+        BeginPaint(window, &paint);
         if (scene) scene->Repaint();
-        Present(dc);
         EndPaint(window, &paint);
         return 0;
     }
@@ -245,28 +241,39 @@ LRESULT SaverHostWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Full screen, a key, a button, the pointer drifting more than a few pixels, or another
-// program taking the foreground after the saver had it closes the saver; a preview is
-// never closed by input.
+// The window's messages as the input policy's events: full screen, a key, a button or
+// the pointer drifting more than a few pixels closes the saver, and so does another
+// program taking the foreground after the saver had it; a preview is never closed by
+// input.
 bool SaverHostWindow::InputCloses(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (preview || closing) return false;
+    if (closing) return false;
+    InputEvent event;
     switch (message) {
     case WM_ACTIVATEAPP:
         if (wParam) active = true;
-        return !wParam && active;
+        if (wParam || !active) return false;
+        event.kind = InputEvent::Kind::CloseAsked;
+        break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        event.kind = InputEvent::Kind::KeyDown;
+        event.repeat = (lParam & (1 << 30)) != 0;  // held down before this message
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN: return true;
+    case WM_XBUTTONDOWN: event.kind = InputEvent::Kind::ButtonDown; break;
     case WM_MOUSEMOVE: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ClientToScreen(window, &at);
-        return PointerMovedFar(origin, at);
+        event.kind = InputEvent::Kind::PointerMove;
+        event.x = at.x;
+        event.y = at.y;
+        break;
     }
     default: return false;
     }
+    return input.Closes(event);
 }
 
 // The message loop with the timers: waits for a message or the earliest timer, delivers
@@ -294,28 +301,9 @@ void SaverHostWindow::RunTimers() {
         if (!scene) return;
         while (const int id = timers.TakeDue(NowMilliseconds())) {
             scene->Timer(id);
-            if (id != SceneBridge::kFrameTimer) continue;
-            ++frames;
-            HDC dc = GetDC(window);
-            Present(dc);
-            ReleaseDC(window, dc);
+            if (id == SceneBridge::kFrameTimer) ++frames;
         }
     }
-}
-
-// One copy per merged rectangle (and per lone darkened pixel), from the section to the window.
-void SaverHostWindow::Present(HDC target) {
-    if (!scene) return;
-    scene->TakeChanges(&copies);
-    for (const SceneCopy& c : copies) {
-        const int w = c.right - c.left, h = c.bottom - c.top;
-        if (scale == 1)
-            BitBlt(target, c.left, c.top, w, h, memory, c.left, c.top, SRCCOPY);
-        else
-            StretchBlt(target, c.left * scale, c.top * scale, w * scale, h * scale, memory, c.left, c.top, w, h,
-                       SRCCOPY);
-    }
-    GdiFlush();
 }
 
 int ChooseWindowScale(bool preview, RECT area, RECT screen, HMONITOR monitor) {

@@ -16,9 +16,11 @@ public:
     virtual void SetTimer(int id, int64_t milliseconds) = 0;
     virtual void KillTimer(int id) = 0;
     virtual void PostQuit() = 0;
+    // Makes these rectangles of the window's pixels show in the window.
+    virtual void ShowInWindow(const std::vector<struct SceneCopy>& copies) = 0;
 };
 
-// A block of the screen surface to copy to the window, right/bottom exclusive.
+// A block of the window's pixels to show, right/bottom exclusive.
 struct SceneCopy {
     int left, top, right, bottom;
 };
@@ -38,20 +40,21 @@ public:
     static constexpr int kFrameTimer = 1;       // every 30 ms
     static constexpr int kArmageddonTimer = 2;  // one-shot
 
-    // The scene draws straight into pixels (width x height, rows pitch pixels apart, in
-    // the scene's own layout: red in the low byte), which hold the desktop picture.
-    SceneBridge(SceneWindowSystem* system, uint32_t* pixels, int width, int height, int pitch, uint32_t seed);
+    // The window's pixels (width x height, rows pitch pixels apart, in the scene's own
+    // layout: red in the low byte) hold the desktop picture, or anything for a black
+    // start. The scene runs at the window's size divided by scale; at scale 1 it draws
+    // straight into them.
+    SceneBridge(SceneWindowSystem* system, uint32_t* pixels, int width, int height, int pitch, int scale, bool desktop,
+                uint32_t seed);
     ~SceneBridge();
 
     // The window messages. Create is false when memory for the scene could not be had.
+    // After each frame tick, and on Repaint (the whole frame), what changed is written
+    // into the window's pixels and shown (ShowInWindow).
     bool Create();
     void Timer(int id);
-    void Repaint();  // a message that repaints: the whole frame onto the screen surface
+    void Repaint();
     void Destroy();
-
-    // What changed on the screen surface since the last call, merged into few copies.
-    // True when the whole surface is to be copied (copies then holds just that).
-    bool TakeChanges(std::vector<SceneCopy>* copies);
 
     SceneReport Report() const;
 

@@ -1,6 +1,6 @@
-#include "frontend/session_bus.h"
+#include "frontend/core/session_bus.h"
 
-#include <sys/stat.h>
+#include "frontend/core/file_flags.h"
 
 #include <cstdlib>
 
@@ -16,7 +16,9 @@ std::string SessionBusAddressToUse(const char* address, const char* runtimeDir) 
 }
 
 void KeepOffNewSessionBuses() {
+#ifndef _WIN32  // no D-Bus there
     const std::string address =
         SessionBusAddressToUse(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
     if (!address.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+#endif
 }
