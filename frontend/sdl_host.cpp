@@ -3,14 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <cstdlib>
-
 #include "frontend/instance_seed.h"
-
-namespace {
-// A pointer that drifts this far (in pixels, either way) is a user, not a nudge.
-constexpr int kMoveTolerance = 6;
-}  // namespace
 
 intptr_t PackMousePosition(int x, int y) {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
@@ -38,12 +31,6 @@ void SdlSaverHost::RealizePalette(const unsigned char (*colours)[3]) {
     if (presenter) presenter->SetPalette(colours);
 }
 
-void SdlSaverHost::SetPointerOrigin(int x, int y) {
-    haveOrigin = true;
-    pointerX = x;
-    pointerY = y;
-}
-
 intptr_t SdlSaverHost::DefScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (mode == RunMode::Embedded) return 0;
     if (message == WM_KEYDOWN) {
@@ -53,11 +40,7 @@ intptr_t SdlSaverHost::DefScreenSaverProc(uint32_t message, uintptr_t wParam, in
             closeRequested = true;
         } else if (message == WM_MOUSEMOVE) {
             const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-            if (!haveOrigin) {
-                SetPointerOrigin(x, y);
-            } else if (std::abs(x - pointerX) > kMoveTolerance || std::abs(y - pointerY) > kMoveTolerance) {
-                closeRequested = true;
-            }
+            if (origin.MovedTo(x, y)) closeRequested = true;
         }
     }
     return 0;

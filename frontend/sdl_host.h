@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frontend/host_timers.h"
+#include "frontend/pointer_origin.h"
 #include "frontend/window_presenter.h"
 #include "shell/command_line.h"
 #include "shell/saver_window.h"
@@ -48,7 +49,7 @@ public:
     intptr_t DefScreenSaverProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     // The pointer's position when the saver started, for telling a nudge from a move.
-    void SetPointerOrigin(int x, int y);
+    void SetPointerOrigin(int x, int y) { origin.Set(x, y); }
 
     static int64_t Now();
 
@@ -68,6 +69,5 @@ private:
     bool haveSeed;                   // seed was given on the command line
     uint32_t seed;                   // the given seed
     int bitsPerPixel;                // of the display
-    bool haveOrigin = false;         // pointerX/Y hold the starting position
-    int pointerX = 0, pointerY = 0;  // where the pointer was at start
+    PointerOrigin origin;            // where the pointer was at start, once known
 };

@@ -23,6 +23,7 @@
 #include "frontend/front_ends.h"
 #include "frontend/instance_seed.h"
 #include "frontend/picture_fit.h"
+#include "frontend/pointer_origin.h"
 #include "frontend/present_plan.h"
 #include "frontend/saver_stop.h"
 #include "frontend/sdl_host.h"
@@ -252,6 +253,9 @@ struct SaverSession {
     std::unique_ptr<SoundDevice> sound;  // the audio output, when the saver plays
     std::unique_ptr<FpsLine> fps;        // the -fps line; null without -fps
     SaverStop stop;                      // how a stop by the daemon ends
+    std::string videoDriver;             // SDL's video driver ("x11", "wayland", ...)
+    int resizedWidth = 0;                // a window the compositor resized (Wayland): its new size
+    int resizedHeight = 0;
 };
 
 SaverSession::~SaverSession() {
@@ -327,6 +331,7 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
         return false;
     }
     s->sdlStarted = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver()) s->videoDriver = driver;
     if (s->haveX) InstallX11ErrorHandlers(s->target);  // SDL has put its own in place
     return true;
 }
@@ -462,7 +467,11 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
                                       : SDL_WINDOW_FULLSCREEN_DESKTOP;
         s->window = SDL_CreateWindow("Vandrel", 0, 0, s->width, s->height, flags);
     } else {
-        s->window = SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s->width, s->height, 0);
+        // A Wayland compositor sizes a tiled window itself (sway fits it to its tile): the
+        // window follows with a fresh scene. On X11 the ordinary window keeps its size.
+        const Uint32 flags = s->haveX ? 0 : SDL_WINDOW_RESIZABLE;
+        s->window =
+            SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s->width, s->height, flags);
     }
     if (!s->window) {
         *error = std::string("vandrel: cannot open the saver window: ") + SDL_GetError();
@@ -472,7 +481,7 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
     if (s->mode == RunMode::FullScreen) {
         SDL_ShowCursor(SDL_DISABLE);
         SDL_RaiseWindow(s->window);
-        SDL_SetWindowKeyboardGrab(s->window, SDL_TRUE);
+        if (AskKeyboardGrab(s->videoDriver)) SDL_SetWindowKeyboardGrab(s->window, SDL_TRUE);
     }
     // Whichever window the saver draws into is watched on our own connection: a foreign
     // one for its size, and any of them for being destroyed under the saver.
@@ -491,7 +500,8 @@ bool CreateSaverWindow(SaverSession* s, std::string* error) {
     s->host = std::make_unique<SdlSaverHost>(s->mode, s->cl.haveSeed, s->cl.seed, bits);
     s->host->presenter = &s->presenter;
     s->host->windowId = s->target;
-    if (s->mode == RunMode::FullScreen) {
+    // Elsewhere the first position the window sees is the start (see pointer_origin.h).
+    if (s->mode == RunMode::FullScreen && GlobalPointerQueryIsTrue(s->videoDriver)) {
         int px = 0, py = 0;
         SDL_GetGlobalMouseState(&px, &py);
         s->host->SetPointerOrigin(px, py);
@@ -529,6 +539,11 @@ void DispatchEvent(SaverSession* s, const SDL_Event& ev, bool* repaint) {
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE && s->mode != RunMode::Embedded) s->host->closeRequested = true;
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) *repaint = true;
+        // An ordinary window the compositor resized starts its scene afresh at the new size.
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !s->haveX && s->mode == RunMode::Window) {
+            s->resizedWidth = ev.window.data1;
+            s->resizedHeight = ev.window.data2;
+        }
         break;
     case SDL_KEYDOWN:
         if (!ev.key.repeat) s->saver->ScreenSaverProc(WM_KEYDOWN, static_cast<uintptr_t>(ev.key.keysym.sym), 0);
@@ -596,6 +611,12 @@ int RunLoop(SaverSession* s) {
             }
         }
         // A gone window is drawn into no more; the signal that normally follows ends the run.
+        if (s->resizedWidth > 0 && (s->resizedWidth != s->width || s->resizedHeight != s->height)) {
+            resize = true;
+            newWidth = s->resizedWidth;
+            newHeight = s->resizedHeight;
+        }
+        s->resizedWidth = s->resizedHeight = 0;
         const SaverStop::Verdict verdict = s->stop.At(SdlSaverHost::Now());
         if (verdict == SaverStop::Verdict::Wait) continue;
         if (verdict != SaverStop::Verdict::Run) break;
