@@ -278,11 +278,17 @@ std::string HexWindowId(uint64_t id) {
 // (checked before SDL is asked to use it) and starts SDL. False with a message.
 bool FindTargetWindow(SaverSession* s, std::string* error) {
     std::string xError;
-    s->haveX = s->x11.Open(&xError);
+    // In a Wayland session the saver's own window is a Wayland one, even where Xwayland
+    // offers X11 too (there an X11 window cannot cover the shell and the root window is
+    // not the desktop); the user may still choose x11 with SDL_VIDEODRIVER.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool waylandSession = s->mode != RunMode::Embedded && wayland && *wayland &&
+                                (!driver || !*driver || std::strcmp(driver, "wayland") == 0);
+    s->haveX = !waylandSession && s->x11.Open(&xError);
     // SDL falls back to an invisible off-screen driver when it finds no display, which
     // would run the saver unseen for ever: name the driver unless the user chose one.
-    if (!std::getenv("SDL_VIDEODRIVER")) {
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!driver) {
         if (s->haveX) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         } else if (s->mode != RunMode::Embedded && wayland && *wayland) {
@@ -326,8 +332,8 @@ bool FindTargetWindow(SaverSession* s, std::string* error) {
     }
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = s->haveX ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
-                          : xError + " (" + SDL_GetError() + ")";
+        *error = s->haveX || xError.empty() ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
+                                            : xError + " (" + SDL_GetError() + ")";
         return false;
     }
     s->sdlStarted = true;

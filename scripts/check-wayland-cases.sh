@@ -1,0 +1,108 @@
+# The cases of check-wayland.sh (sourced by it: its helpers and variables are in scope).
+
+# Starts the saver with the given arguments; its log is $ROOT/saver.log.
+start_saver() {
+    run_as "$ROOT/bin/vandrel" "$@" >"$ROOT/saver.log" 2>&1 &
+    SAVER_PID=$!
+}
+
+# The exit status of the saver, once it has ended, into STATUS.
+saver_status() {
+    wait "$SAVER_PID"
+    STATUS=$?
+}
+
+# --fullscreen through SDL's Wayland driver (SDL_VIDEODRIVER chooses it over the layer
+# shell): a pointer parked mid-screen is not a move; a 30 px move or a key closes it.
+check_fullscreen() {
+    start_sway 1 "output HEADLESS-1 resolution 1024x768"
+    start_pointer
+    pointer park 512 384 1024 768
+    for ending in move key; do
+        SDL_VIDEODRIVER=wayland start_saver --fullscreen
+        sleep 10
+        if ! kill -0 "$SAVER_PID" 2>/dev/null; then
+            saver_status
+            fail "--fullscreen ended by itself with a still pointer (status $STATUS)"
+            cat "$ROOT/saver.log"
+            continue
+        fi
+        say "--fullscreen still running after 10 s with the pointer parked in the middle"
+        if [ $ending = move ]; then pointer move 30 0; else run_as wtype -k space; fi
+        if ended_within "$SAVER_PID" 10; then
+            saver_status
+            [ "$STATUS" -eq 0 ] || fail "--fullscreen ended with status $STATUS after a $ending"
+            say "--fullscreen closed within 1 s of a $ending (status $STATUS)"
+        else
+            fail "--fullscreen still running 1 s after a $ending"
+            kill "$SAVER_PID"
+        fi
+        [ $ending = move ] && pointer move -30 0
+    done
+}
+
+# The share of the screenshot's pixels that are foot's background colour.
+share_of_colour() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info: 2>/dev/null
+}
+
+check_layer_shell() {
+    start_sway 2 "output HEADLESS-1 resolution 1024x768 position 0 0" \
+        "output HEADLESS-2 resolution 800x600 position 1024 0" \
+        "default_border none"
+    start_pointer
+    pointer park 512 384 1824 768
+    # A terminal in a loud colour, to show that the saver covers windows.
+    run_as foot --override=colors.background=ff00ff --override=colors.alpha=1.0 sleep 60 >/dev/null 2>&1 &
+    FOOT_PID=$!
+    sleep 1.5
+    run_as grim -o HEADLESS-1 "$SHOTS/before.png"
+    start_saver --layer-shell --seed 7
+    sleep 3
+    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
+        saver_status
+        fail "--layer-shell ended by itself (status $STATUS)"
+        cat "$ROOT/saver.log"
+        kill $FOOT_PID 2>/dev/null
+        return
+    fi
+    run_as grim -o HEADLESS-1 "$SHOTS/output1.png"
+    run_as grim -o HEADLESS-2 "$SHOTS/output2.png"
+    [ -n "${VANDREL_KEEP_SHOTS:-}" ] && cp "$SHOTS"/before.png "$SHOTS"/output1.png "$SHOTS"/output2.png "$VANDREL_KEEP_SHOTS"/
+    check_shots
+    pointer move 2 2
+    kill -0 "$SAVER_PID" 2>/dev/null || fail "--layer-shell ended on a 2 px nudge"
+    run_as wtype -k a
+    if ended_within "$SAVER_PID" 10; then
+        saver_status
+        [ "$STATUS" -eq 0 ] || fail "--layer-shell ended with status $STATUS after a key"
+        say "--layer-shell closed within 1 s of a key (status $STATUS)"
+    else
+        fail "--layer-shell still running 1 s after a key"
+        kill "$SAVER_PID"
+    fi
+    kill $FOOT_PID 2>/dev/null
+}
+
+# Each output shows a scene of its own size, and nothing of the terminal under it.
+check_shots() {
+    size1=$(identify -format '%wx%h' "$SHOTS/output1.png")
+    size2=$(identify -format '%wx%h' "$SHOTS/output2.png")
+    [ "$size1" = 1024x768 ] || fail "output 1 is $size1, not 1024x768"
+    [ "$size2" = 800x600 ] || fail "output 2 is $size2, not 800x600"
+    before=$(share_of_colour "$SHOTS/before.png" '#ff00ff')
+    after=$(share_of_colour "$SHOTS/output1.png" '#ff00ff')
+    say "terminal colour on output 1: $before of the screen before the saver, $after with it"
+    awk -v b="$before" 'BEGIN { exit !(b > 0.3) }' || fail "the terminal did not show before the saver ($before)"
+    awk -v a="$after" 'BEGIN { exit !(a < 0.001) }' || fail "the terminal shows through the saver ($after)"
+    # Sprites on black: each output has coloured pixels, and the two pictures differ.
+    for n in 1 2; do
+        lit=$(convert "$SHOTS/output$n.png" -fill white +opaque black -fill black -opaque black -format '%[fx:mean]' info:)
+        say "output $n: $lit of its pixels drawn"
+        awk -v l="$lit" 'BEGIN { exit !(l > 0.001 && l < 0.5) }' || fail "output $n shows no scene ($lit drawn)"
+    done
+    convert "$SHOTS/output1.png" -crop 800x600+0+0 +repage "$ROOT/crop1.png"
+    differ=$(compare -metric AE "$ROOT/crop1.png" "$SHOTS/output2.png" null: 2>&1)
+    say "the outputs' top-left 800x600 differ in $differ pixels"
+    awk -v d="$differ" 'BEGIN { exit !(d > 1000) }' || fail "both outputs show the same picture"
+}
