@@ -656,6 +656,8 @@ int RunSaverWindow(const CommandLine& cl) {
     // Full screen spans every monitor of the X screen: a window the window manager
     // leaves alone (it would confine a full-screen window to one monitor).
     if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    // A full-screen Wayland window has no frame to draw (libdecor would only say it has no plugin).
+    if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
 
     SaverSession session(cl);
     std::string error;
