@@ -28,7 +28,7 @@ check_fullscreen() {
             continue
         fi
         say "--fullscreen still running after 10 s with the pointer parked in the middle"
-        if [ $ending = move ]; then pointer move 30 0; else run_as wtype -k space; fi
+        if [ $ending = move ]; then pointer move 30 0; else run_as wtype -s 500 -k space; fi
         if ended_within "$SAVER_PID" 10; then
             saver_status
             [ "$STATUS" -eq 0 ] || fail "--fullscreen ended with status $STATUS after a $ending"
@@ -36,6 +36,7 @@ check_fullscreen() {
         else
             fail "--fullscreen still running 1 s after a $ending"
             kill "$SAVER_PID"
+            saver_status
         fi
         [ $ending = move ] && pointer move -30 0
     done
@@ -72,7 +73,7 @@ check_layer_shell() {
     check_shots
     pointer move 2 2
     kill -0 "$SAVER_PID" 2>/dev/null || fail "--layer-shell ended on a 2 px nudge"
-    run_as wtype -k a
+    run_as wtype -s 500 -k a
     if ended_within "$SAVER_PID" 10; then
         saver_status
         [ "$STATUS" -eq 0 ] || fail "--layer-shell ended with status $STATUS after a key"
@@ -80,8 +81,27 @@ check_layer_shell() {
     else
         fail "--layer-shell still running 1 s after a key"
         kill "$SAVER_PID"
+        saver_status
     fi
+    check_desktop_copy
     kill $FOOT_PID 2>/dev/null
+}
+
+# With the user's leave ([Wayland] Show Desktop=1) the saver starts from a copy of the
+# output, so the terminal shows under the people; without it (above) it starts from black.
+check_desktop_copy() {
+    printf '[Vandrel Screensaver]\nSound Effects=0\n[Wayland]\nShow Desktop=1\n' >"$ROOT/home/.config/vandrel/settings.ini"
+    start_saver --layer-shell --seed 7
+    sleep 3
+    run_as grim -o HEADLESS-1 "$SHOTS/copied.png"
+    [ -n "${VANDREL_KEEP_SHOTS:-}" ] && cp "$SHOTS/copied.png" "$VANDREL_KEEP_SHOTS"/
+    shown=$(share_of_colour "$SHOTS/copied.png" '#ff00ff')
+    say "terminal colour on output 1 with the desktop allowed: $shown"
+    awk -v s="$shown" 'BEGIN { exit !(s > 0.5) }' || fail "the allowed desktop copy does not show ($shown)"
+    grep -q "starting from black" "$ROOT/saver.log" && fail "said it starts from black with the copy allowed"
+    run_as wtype -s 500 -k a
+    ended_within "$SAVER_PID" 10 || { fail "the saver over the copied desktop did not close on a key"; kill "$SAVER_PID"; }
+    saver_status
 }
 
 # Each output shows a scene of its own size, and nothing of the terminal under it.
