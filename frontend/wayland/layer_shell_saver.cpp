@@ -213,7 +213,8 @@ bool OutputSaver::Start() {
     q.requested = run->cl->scale;
     plan = PlanOutputScene(q);
     for (ShmBuffer& b : buffers) {
-        if (!b.Create(run->display->shm, plan.bufferWidth, plan.bufferHeight, WL_SHM_FORMAT_XBGR8888)) {
+        const uint32_t format = run->display->shmSceneLayout ? WL_SHM_FORMAT_XBGR8888 : WL_SHM_FORMAT_XRGB8888;
+        if (!b.Create(run->display->shm, plan.bufferWidth, plan.bufferHeight, format)) {
             std::fprintf(stderr, "vandrel: no shared memory for a %d x %d frame\n", plan.bufferWidth,
                          plan.bufferHeight);
             run->failed = 1;
@@ -370,6 +371,7 @@ private:
     void Input(const InputNews& news);
     bool Covers(const WaylandOutput& output) const;
     bool WaitForWork(int64_t milliseconds);
+    int ConnectionLost();
 
     SaverRun run;                                      // what the outputs share
     WaylandDisplay display;                            // the connection
@@ -483,6 +485,17 @@ bool LayerShellRun::WaitForWork(int64_t milliseconds) {
     return wl_display_dispatch_pending(d) >= 0;
 }
 
+// A locker or a compositor that closes the connection ends the saver quietly; a request
+// the compositor refused is a fault, said once.
+int LayerShellRun::ConnectionLost() {
+    const wl_interface* iface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(display.display, &iface, &id);
+    if (!iface) return run.failed;
+    std::fprintf(stderr, "vandrel: the compositor refused a request (%s error %u)\n", iface->name, code);
+    return 1;
+}
+
 int LayerShellRun::Loop() {
     while (!run.closeRequested && run.failed == 0) {
         const int64_t now = NowMilliseconds();
@@ -491,8 +504,7 @@ int LayerShellRun::Loop() {
             const int64_t w = s->WaitTime(now);
             if (w >= 0 && (wait < 0 || w < wait)) wait = w;
         }
-        // A locker or the compositor that goes away ends the saver quietly.
-        if (!WaitForWork(wait)) return 0;
+        if (!WaitForWork(wait)) return ConnectionLost();
         signalfd_siginfo info;
         if (signalFd >= 0 && read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) return 0;
         for (WaylandOutput* o : std::vector<WaylandOutput*>(waiting)) {

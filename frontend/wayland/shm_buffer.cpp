@@ -9,7 +9,7 @@ void OnBufferRelease(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->bu
 const wl_buffer_listener kBufferListener = {OnBufferRelease};
 }  // namespace
 
-bool ShmBuffer::Create(wl_shm* shm, int w, int h, uint32_t format) {
+bool ShmBuffer::Create(wl_shm* shm, int w, int h, uint32_t pixelFormat) {
     Release();
     const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     const int fd = memfd_create("vandrel-frame", MFD_CLOEXEC);
@@ -24,12 +24,13 @@ bool ShmBuffer::Create(wl_shm* shm, int w, int h, uint32_t format) {
         return false;
     }
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size));
-    buffer = wl_shm_pool_create_buffer(pool, 0, w, h, w * 4, format);
+    buffer = wl_shm_pool_create_buffer(pool, 0, w, h, w * 4, pixelFormat);
     wl_shm_pool_destroy(pool);
     close(fd);
     pixels = static_cast<uint32_t*>(memory);
     width = w;
     height = h;
+    format = pixelFormat;
     wl_buffer_add_listener(buffer, &kBufferListener, this);
     return true;
 }
@@ -49,7 +50,7 @@ PixelTarget ShmBuffer::Target() const {
     t.pitch = Stride();
     t.width = width;
     t.height = height;
-    // Red in the low byte, as the scene keeps it.
-    t.packing = PixelPacking::FromMasks(4, 0x000000FFu, 0x0000FF00u, 0x00FF0000u);
+    t.packing = format == WL_SHM_FORMAT_XBGR8888 ? PixelPacking::FromMasks(4, 0x000000FFu, 0x0000FF00u, 0x00FF0000u)
+                                                 : PixelPacking::FromMasks(4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu);
     return t;
 }

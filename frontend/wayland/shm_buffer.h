@@ -1,5 +1,6 @@
-// A wl_buffer in shared memory, in the scene's own pixel layout (0x00BBGGRR is wl_shm's
-// XBGR8888), so copying the scene into it needs no conversion.
+// A wl_buffer in shared memory, 4 bytes a pixel: in the scene's own layout (0x00BBGGRR is
+// wl_shm's XBGR8888) where the compositor takes it, so copying needs no conversion, else
+// XRGB8888.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     void Release();
 
     wl_buffer* Buffer() const { return buffer; }
-    // The pixels as a block-scaling target, in the scene's channel order.
+    // The pixels as a block-scaling target, in the buffer's channel order.
     PixelTarget Target() const;
     uint32_t* Pixels() const { return pixels; }
     int Width() const { return width; }
@@ -35,4 +36,5 @@ private:
     wl_buffer* buffer = nullptr;  // the compositor's handle
     uint32_t* pixels = nullptr;   // our mapping of the memory
     int width = 0, height = 0;    // in pixels
+    uint32_t format = 0;          // the wl_shm format
 };

@@ -76,6 +76,11 @@ void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
                                                 OnKey,    OnModifiers,     OnRepeatInfo};
 
+void OnShmFormat(void* data, wl_shm*, uint32_t format) {
+    if (format == WL_SHM_FORMAT_XBGR8888) Self(data)->shmSceneLayout = true;
+}
+const wl_shm_listener kShmListener = {OnShmFormat};
+
 void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t caps) { Self(data)->SeatCapabilities(seat, caps); }
 void OnSeatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener kSeatListener = {OnSeatCapabilities, OnSeatName};
@@ -129,6 +134,7 @@ void WaylandDisplay::Global(wl_registry* r, uint32_t name, const char* interface
         compositor = Bind<wl_compositor>(r, name, &wl_compositor_interface, version, 4);
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
         shm = Bind<wl_shm>(r, name, &wl_shm_interface, version, 1);
+        wl_shm_add_listener(shm, &kShmListener, this);
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
         layerShell = Bind<zwlr_layer_shell_v1>(r, name, &zwlr_layer_shell_v1_interface, version, 1);
     } else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0) {

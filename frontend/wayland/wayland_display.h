@@ -55,6 +55,9 @@ public:
     zwlr_layer_shell_v1* layerShell = nullptr;        // null when the compositor has none
     zwlr_screencopy_manager_v1* screencopy = nullptr;  // null when it has none
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;  // null when it has none
+    // wl_shm offers XBGR8888, the scene's own layout; otherwise frames go as XRGB8888
+    // (which every compositor takes, KWin only that and ARGB), converted on the way.
+    bool shmSceneLayout = false;
     std::vector<std::unique_ptr<WaylandOutput>> outputs;        // in the order announced
 
     // Called for each input report; set before any events are dispatched.
