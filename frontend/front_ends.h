@@ -5,6 +5,7 @@
 
 #include "platform/surface.h"
 #include "shell/command_line.h"
+#include "shell/output_file.h"
 
 int RunHeadless(const CommandLine& cl);
 int RunSaverWindow(const CommandLine& cl);  // Window, FullScreen and Embedded modes
@@ -20,3 +21,5 @@ bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::strin
 // The picture at its own size (a random picture from XScreenSaver's image folder).
 bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error);
 bool SavePng(const Surface& surface, const std::string& path, std::string* error);
+// The same to a target already checked (FindOutputTarget); messages call it name.
+bool SavePng(const Surface& surface, const OutputTarget& target, const std::string& name, std::string* error);

@@ -3,6 +3,7 @@
 
 #include "frontend/block_scale.h"
 #include "frontend/front_ends.h"
+#include "frontend/headless_pictures.h"
 #include "frontend/instance_seed.h"
 #include "frontend/picture_fit.h"
 #include "shell/display_scale.h"
@@ -35,49 +36,54 @@ bool PaintStart(const CommandLine& cl, int scale, Surface* screen) {
     return true;
 }
 
-// The last frame as a PNG at the full --size: with a scale, each scene pixel an N x N block.
-bool WriteSnapshot(const CommandLine& cl, int scale, const Surface& screen) {
-    const int sceneW = screen.Width(), sceneH = screen.Height();
-    std::string error;
-    Surface blocks;
-    if (scale > 1) {
-        if (!blocks.TryResize(cl.width, cl.height)) {
-            std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
-            return false;
-        }
-        const PixelTarget target{reinterpret_cast<uint8_t*>(blocks.Pixels()), cl.width * 4, cl.width, cl.height,
-                                 PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000)};
-        CopyScaled(screen, {0, 0, sceneW, sceneH}, scale, target);
-    }
-    if (!SavePng(scale > 1 ? blocks : screen, cl.snapshot, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    return true;
-}
-}  // namespace
-
-int RunHeadless(const CommandLine& cl) {
-    // Both outputs are checked before running rather than after a long run, and neither
-    // leaves anything at a new path unless the run succeeds: the trace goes to a
-    // temporary file beside its target (or straight into a device or pipe), the snapshot
-    // is written at the end.
+// Opens the trace and checks the snapshot's path and the frames' folder, saying why one fails.
+bool PrepareOutputs(const CommandLine& cl, OutputFile* trace, FrameSeries* frames) {
     std::string reason;
-    OutputFile trace;
     if (!cl.trace.empty()) {
         OutputTarget target;
-        if (!FindOutputTarget(cl.trace, false, &target, &reason) || !trace.Open(target, &reason)) {
+        if (!FindOutputTarget(cl.trace, false, &target, &reason) || !trace->Open(target, &reason)) {
             std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
-            return 1;
+            return false;
         }
     }
     if (!cl.snapshot.empty()) {
         OutputTarget target;
         if (!FindOutputTarget(cl.snapshot, false, &target, &reason)) {
             std::fprintf(stderr, "vandrel: cannot write snapshot '%s': %s\n", cl.snapshot.c_str(), reason.c_str());
-            return 1;
+            return false;
         }
     }
+    if (!cl.frames.empty() && !frames->Start(cl.frames, cl.every, FirstFrameTick(cl), cl.ticks, &reason)) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The last frame as a PNG at the full --size.
+bool WriteSnapshot(const CommandLine& cl, const Surface& screen, FullSizePicture& picture) {
+    std::string error;
+    OutputTarget target;
+    if (!FindOutputTarget(cl.snapshot, false, &target, &error)) {
+        error = "vandrel: cannot write '" + cl.snapshot + "': " + error;
+    } else if (picture.Write(screen, target, cl.snapshot, &error)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+}  // namespace
+
+int RunHeadless(const CommandLine& cl) {
+    // Every output is checked before running rather than after a long run. The trace and
+    // the snapshot leave nothing at a new path unless the run succeeds: the trace goes to
+    // a temporary file beside its target (or straight into a device or pipe), the
+    // snapshot is written at the end. Each frame appears whole as it comes, and a failure
+    // keeps the frames before it.
+    std::string reason;
+    OutputFile trace;
+    FrameSeries frames;
+    if (!PrepareOutputs(cl, &trace, &frames)) return 1;
 
     const uint32_t seed = cl.haveSeed ? cl.seed : InstanceSeedNow(0);
     // With --scale N the scene runs at the size divided by N and the snapshot shows it
@@ -99,16 +105,25 @@ int RunHeadless(const CommandLine& cl) {
         return 1;
     }
     if (cl.demoFinale) StartDemoFinale(*window);
-    for (long long t = 1; t <= cl.ticks; ++t) {
+    FullSizePicture picture(cl.width, cl.height, scale);
+    const auto frameFails = [&](long long t) {
+        if (cl.frames.empty() || !frames.Due(t) || frames.Write(t, host.screen, picture, &reason)) return false;
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return true;
+    };
+    int status = frameFails(0) ? 1 : 0;  // tick 0 is the start picture
+    for (long long t = 1; t <= cl.ticks && status == 0; ++t) {
         host.Step(*window);
         if (trace.Stream() && window->World()) WriteTraceLine(trace.Stream(), t, *window->World());
+        if (frameFails(t)) status = 1;
     }
-    int status = 0;
-    if (trace.Stream() && !trace.Commit(&reason)) {
+    if (status != 0) {
+        trace.Abandon();
+    } else if (trace.Stream() && !trace.Commit(&reason)) {
         std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
         status = 1;
     }
-    if (!cl.snapshot.empty() && !WriteSnapshot(cl, scale, host.screen)) status = 1;
+    if (status == 0 && !cl.snapshot.empty() && !WriteSnapshot(cl, host.screen, picture)) status = 1;
     window->ScreenSaverProc(WM_DESTROY, 0, 0);
     return status;
 }

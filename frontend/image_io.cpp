@@ -67,13 +67,18 @@ bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::strin
 }
 
 bool SavePng(const Surface& surface, const std::string& path, std::string* error) {
-    const std::string failure = "vandrel: cannot write '" + path + "': ";
     OutputTarget target;
     std::string reason;
     if (!FindOutputTarget(path, false, &target, &reason)) {
-        *error = failure + reason;
+        *error = "vandrel: cannot write '" + path + "': " + reason;
         return false;
     }
+    return SavePng(surface, target, path, error);
+}
+
+bool SavePng(const Surface& surface, const OutputTarget& target, const std::string& name, std::string* error) {
+    const std::string failure = "vandrel: cannot write '" + name + "': ";
+    std::string reason;
     const int w = surface.Width(), h = surface.Height();
     std::vector<uint32_t> opaque;
     try {

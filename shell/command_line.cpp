@@ -40,6 +40,7 @@ struct ParseState {
     CommandLine* cl;         // being filled
     bool modeSet = false;    // a mode option was seen
     bool haveTicks = false;  // --ticks was seen
+    bool haveEvery = false;  // --every was seen
     const char* option;      // the option as typed, for messages
     std::string* error;      // the message when an option is refused
 
@@ -139,6 +140,29 @@ const Option kOptions[] = {
      [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->snapshot); }},
     {"trace", "OUT.jsonl", "(headless) write one JSON line per tick",
      [](ParseState& st, const char* v) { return FileName(st, v, &st.cl->trace); }},
+    {"frames", "DIR", "(headless) write every Nth frame to DIR as frame-TICK.png",
+     [](ParseState& st, const char* v) {
+         if (!*v) return st.Refuse(std::string(st.option) + " needs a folder name, not an empty one");
+         st.cl->frames = v;
+         return true;
+     }},
+    {"every", "N", "(headless) with --frames: a frame every N ticks (default 1)",
+     [](ParseState& st, const char* v) {
+         uint64_t n = 0;
+         if (!ParseUnsigned(v, 10, 1000000000ull, &n) || n < 1)
+             return st.Refuse("bad frame interval '" + std::string(v) + "' (want 1 to 1000000000)");
+         st.cl->every = static_cast<long long>(n);
+         st.haveEvery = true;
+         return true;
+     }},
+    {"frames-from", "T", "(headless) with --frames: the first frame at tick T, 0 the start (default N)",
+     [](ParseState& st, const char* v) {
+         uint64_t n = 0;
+         if (!ParseUnsigned(v, 10, 1000000000ull, &n))
+             return st.Refuse("bad first frame '" + std::string(v) + "' (want a tick from 0 to 1000000000)");
+         st.cl->framesFrom = static_cast<long long>(n);
+         return true;
+     }},
     {"demo-finale", nullptr, "(headless) begin with an Armageddon won by one tribe, to watch the finale",
      [](ParseState& st, const char*) {
          st.cl->demoFinale = true;
@@ -238,6 +262,21 @@ const Option kOptions[] = {
      }},
 };
 
+// --every and --frames-from belong to --frames, and a run writes at most kMaxFrameFiles
+// pictures: more is refused before the run starts rather than cut short, so a run gives
+// every picture asked for or none.
+bool FrameCountAllowed(const CommandLine& cl, bool frameOptions, std::string* error) {
+    if (frameOptions && cl.frames.empty()) {
+        *error = "vandrel: --every and --frames-from need --frames DIR";
+        return false;
+    }
+    const long long count = cl.frames.empty() ? 0 : FrameCount(cl);
+    if (count <= kMaxFrameFiles) return true;
+    *error = "vandrel: --frames would write " + std::to_string(count) + " pictures, more than " +
+             std::to_string(kMaxFrameFiles) + " (raise --every, lower --ticks or start later with --frames-from)";
+    return false;
+}
+
 const Option* FindOption(const std::string& name) {
     for (const Option& o : kOptions)
         if (name == o.name) return &o;
@@ -272,6 +311,13 @@ bool ParseWindowId(const char* text, uint64_t* id) {
     return true;
 }
 
+long long FirstFrameTick(const CommandLine& cl) { return cl.framesFrom >= 0 ? cl.framesFrom : cl.every; }
+
+long long FrameCount(const CommandLine& cl) {
+    const long long first = FirstFrameTick(cl);
+    return cl.ticks < first ? 0 : (cl.ticks - first) / cl.every + 1;
+}
+
 const char* UsageText() {
     static const std::string text = BuildUsage();
     return text.c_str();
@@ -285,7 +331,7 @@ std::vector<std::string> OptionNames() {
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine cl;
-    ParseState st{&cl, false, false, "", error};
+    ParseState st{&cl, false, false, false, "", error};
     for (int i = 1; i < argc; ++i) {
         const char* typed = argv[i];
         st.option = typed;
@@ -318,6 +364,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
         *error = "vandrel: --headless needs --ticks N";
         return false;
     }
+    if (cl.mode == RunMode::Headless && !FrameCountAllowed(cl, st.haveEvery || cl.framesFrom >= 0, error))
+        return false;
     *out = cl;
     return true;
 }

@@ -31,6 +31,9 @@ struct CommandLine {
     long long ticks = 0;             // --ticks N (headless)
     std::string snapshot;            // --snapshot OUT.png (headless)
     std::string trace;               // --trace OUT.jsonl (headless)
+    std::string frames;              // --frames DIR (headless): numbered pictures of the run
+    long long every = 1;             // --every N (headless): a picture every N ticks
+    long long framesFrom = -1;       // --frames-from T (headless): the first picture's tick; -1 = N
     bool demoFinale = false;         // --demo-finale (headless): start at once with the finale
     SettingOverrides overrides;      // --people, --sound, ...: this run's settings
     bool fps = false;                // -fps: a frame-rate line in a corner of the window
@@ -46,6 +49,13 @@ bool TakeCommandLine(int argc, const char* const* argv, CommandLine* out);
 
 // An X window id in decimal or 0x hex, 1 to 0xFFFFFFFF (--window-id, XSCREENSAVER_WINDOW).
 bool ParseWindowId(const char* text, uint64_t* id);
+
+// The most pictures one headless run may write with --frames.
+constexpr long long kMaxFrameFiles = 5000;
+// The tick of the first --frames picture, and how many the run writes: ticks T, T + N,
+// T + 2N, ... up to --ticks.
+long long FirstFrameTick(const CommandLine& cl);
+long long FrameCount(const CommandLine& cl);
 
 // The --help text, one line per option.
 const char* UsageText();

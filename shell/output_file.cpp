@@ -20,8 +20,8 @@ std::string Folder(const std::string& path) {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// A regular file the user may not write: refused, and for the superuser (who may write
-// anything) a file with no write permission at all counts as read-only too.
+// A file (or folder) the user may not write: refused, and for the superuser (who may
+// write anything) one with no write permission at all counts as read-only too.
 bool ReadOnly(const std::string& path, const struct stat& st) {
     if (access(path.c_str(), W_OK) != 0) return true;
     return geteuid() == 0 && (st.st_mode & 0222) == 0;
@@ -92,6 +92,31 @@ bool FindOutputTarget(const std::string& path, bool regularOnly, OutputTarget* t
     const std::string folder = Folder(target->path);
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
         *reason = "its folder cannot take a new file: " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool CheckOutputFolder(const std::string& path, std::string* reason) {
+    struct stat st;
+    if (path.empty()) {
+        *reason = "no folder name";
+        return false;
+    }
+    if (stat(path.c_str(), &st) != 0) {
+        *reason = errno == ENOENT ? "there is no such folder" : ErrnoText(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *reason = "it is not a folder";
+        return false;
+    }
+    if (access(path.c_str(), W_OK | X_OK) != 0) {
+        *reason = ErrnoText(errno);
+        return false;
+    }
+    if (ReadOnly(path, st)) {
+        *reason = "the folder is read-only";
         return false;
     }
     return true;

@@ -31,6 +31,10 @@ struct OutputTarget {
 // missing one is refused as well.
 bool FindOutputTarget(const std::string& path, bool regularOnly, OutputTarget* target, std::string* reason);
 
+// Whether path is a folder that takes new files (for the superuser, one with no write
+// permission at all does not). False with a short reason.
+bool CheckOutputFolder(const std::string& path, std::string* reason);
+
 class OutputFile {
 public:
     OutputFile() = default;

@@ -5,10 +5,14 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "frontend/front_ends.h"
 #include "temp_folder.h"
 
 namespace {
@@ -42,6 +46,17 @@ Result RunProgram(const std::string& limits, const std::string& args, const Fold
 }
 
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+// The picture's pixels, or none when it cannot be read.
+std::vector<uint32_t> Pixels(const std::string& file, int* width = nullptr) {
+    Surface s;
+    std::string error;
+    if (!LoadPictureAsIs(file, &s, &error)) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < s.Height(); ++y) pixels.insert(pixels.end(), s.Row(y), s.Row(y) + s.Width());
+    if (width) *width = s.Width();
+    return pixels;
+}
 
 // A 24-bit BMP header claiming 30000 x 30000 pixels, with 12 KB of them.
 void WriteLyingBmp(const std::string& file) {
@@ -102,4 +117,98 @@ TEST(ProgramRuns, OutOfMemorySaysSoAndExitsOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vandrel: not enough memory for a 7680 x 4320 scene\n");
 #endif
+}
+
+// --frames writes the frames of the ticks asked for under names that sort by tick, each
+// with the pixels a --snapshot of a run that long gives, at the full size when scaled.
+TEST(ProgramRuns, FramesAreNumberedByTickAndMatchSnapshots) {
+    struct Case {
+        std::string options;              // what is added to the run
+        std::vector<std::string> names;   // the files written, in order
+    };
+    const Case cases[] = {
+        {"--ticks 60 --every 20", {"frame-000020.png", "frame-000040.png", "frame-000060.png"}},
+        {"--ticks 60 --every 25 --frames-from 0", {"frame-000000.png", "frame-000025.png", "frame-000050.png"}},
+        {"--ticks 60 --every 7 --frames-from 50", {"frame-000050.png", "frame-000057.png"}},
+        {"--ticks 3 --scale 2", {"frame-000001.png", "frame-000002.png", "frame-000003.png"}},
+        {"--ticks 10 --frames-from 11", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Folder dir;
+        const std::string frames = dir.At("frames");
+        ASSERT_EQ(g_mkdir(frames.c_str(), 0700), 0);
+        const std::string run = "--headless --size 400x250 --seed 9 ";
+        Result r = RunProgram("", run + c.options + " --frames '" + frames + "'", dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(frames)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+        const std::string scale = c.options.find("--scale") == std::string::npos ? "" : " --scale 2";
+        for (const std::string& name : names) {
+            const std::string tick = std::to_string(std::stoll(name.substr(6, 6)));
+            r = RunProgram("", run + "--ticks " + tick + scale + " --snapshot '" + dir.At("snap.png") + "'", dir);
+            ASSERT_EQ(r.status, 0) << r.err;
+            int width = 0;
+            const std::vector<uint32_t> frame = Pixels(frames + "/" + name, &width);
+            EXPECT_EQ(width, 400) << name;
+            EXPECT_EQ(frame.size(), 400u * 250u) << name;
+            EXPECT_TRUE(frame == Pixels(dir.At("snap.png"))) << name << " differs from the snapshot at tick " << tick;
+        }
+    }
+}
+
+TEST(ProgramRuns, FramesThatCannotBeWrittenAreRefusedWithOneLine) {
+    Folder dir;
+    const std::string frames = dir.At("frames"), readOnly = dir.At("read-only");
+    ASSERT_EQ(g_mkdir(frames.c_str(), 0700), 0);
+    ASSERT_EQ(g_mkdir(readOnly.c_str(), 0500), 0);
+    std::ofstream(dir.At("file")) << "not a folder";
+    // A frame's name standing for a device: refused, never written into or replaced.
+    ASSERT_EQ(symlink("/dev/null", (frames + "/frame-000002.png").c_str()), 0);
+    struct Case {
+        std::string options;  // after --headless --size 64x40
+        int status;           // 2 for a bad command line, 1 for a folder that cannot take the files
+        const char* says;     // part of the message
+    };
+    const Case cases[] = {
+        {"--ticks 5 --frames '" + dir.At("missing") + "'", 1, "no such folder"},
+        {"--ticks 5 --frames '" + dir.At("file") + "'", 1, "not a folder"},
+        // For the superuser a folder without write permission counts as read-only.
+        {"--ticks 5 --frames '" + readOnly + "'", 1, geteuid() == 0 ? "read-only" : "Permission denied"},
+        {"--ticks 5 --frames '" + frames + "'", 1, "not a regular file"},
+        {"--ticks 5001 --frames '" + frames + "'", 2, "5001 pictures, more than 5000"},
+        {"--ticks 100000 --every 10 --frames-from 49991 --frames '" + frames + "'", 2, "5001 pictures"},
+        {"--ticks 5 --every 0 --frames '" + frames + "'", 2, "bad frame interval"},
+        {"--ticks 5 --every 2", 2, "need --frames"},
+        {"--ticks 5 --frames ''", 2, "folder name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Result r = RunProgram("", "--headless --size 64x40 " + c.options, dir);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    const std::filesystem::path readOnlyPath(readOnly);
+    EXPECT_TRUE(std::filesystem::is_empty(readOnlyPath));
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(lstat((frames + "/frame-000002.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    // A disk that fills up (a file size limit stands in for it) ends the run with one
+    // line and status 1; what it leaves are whole frames, no temporary files.
+    const std::string fresh = dir.At("fresh");
+    ASSERT_EQ(g_mkdir(fresh.c_str(), 0700), 0);
+    const Result r = RunProgram("trap '' XFSZ; ulimit -f 20;",
+                                "--headless --size 640x400 --ticks 40 --frames '" + fresh + "'", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    for (const auto& e : std::filesystem::directory_iterator(fresh)) {
+        EXPECT_EQ(e.path().filename().string().rfind("frame-", 0), 0u) << e.path();
+        EXPECT_EQ(Pixels(e.path()).size(), 640u * 400u) << e.path();
+    }
 }
