@@ -15,7 +15,7 @@
 #include <string>
 
 #include "effects/projectile.h"
-#include "frontend/present_plan.h"
+#include "frontend/core/present_plan.h"
 #include "frontend/window_presenter.h"
 #include "people/person.h"
 #include "shell/headless.h"
@@ -156,7 +156,7 @@ struct BenchWindow {
     BenchWindow(int w, int h) {
         window = SDL_CreateWindow("vandrel bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         std::string error;
-        if (window && !presenter.Attach(window, 0, true, w, h, 1, &error)) {
+        if (window && !presenter.Attach(window, nullptr, 0, true, w, h, 1, &error)) {
             SDL_DestroyWindow(window);
             window = nullptr;
         }

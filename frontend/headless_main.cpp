@@ -1,39 +1,36 @@
 #include <cstdio>
 #include <memory>
 
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 #include "frontend/front_ends.h"
+#include "frontend/core/instance_seed.h"
+#include "frontend/core/start_picture.h"
+#include "frontend/core/scale_choice.h"
 #include "frontend/headless_pictures.h"
-#include "frontend/instance_seed.h"
-#include "frontend/picture_fit.h"
-#include "shell/display_scale.h"
 #include "shell/headless.h"
 #include "shell/output_file.h"
 
 namespace {
-// The start picture on the scene's screen: the backdrop, else the built-in test desktop
-// (drawn at the full size and reduced when the scene is scaled). Says why it fails.
-bool PaintStart(const CommandLine& cl, int scale, Surface* screen) {
-    const int sceneW = screen->Width(), sceneH = screen->Height();
+// The start picture on the scene's screen, as every host paints it: the backdrop, else
+// the built-in test desktop drawn at the full size (reduced when the scene is scaled, as
+// a real desktop would be). Says why it fails.
+bool PaintStart(const CommandLine& cl, Surface* screen) {
+    StartPicture picture;
     if (!cl.backdrop.empty()) {
-        std::string error;
-        if (!LoadPicture(cl.backdrop, sceneW, sceneH, screen, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return false;
-        }
-    } else if (scale == 1) {
-        DrawTestDesktop(screen);
+        picture.SetBackdrop(cl.backdrop, LoadPicture);
     } else {
-        // The test desktop drawn at the full size and reduced, as a real desktop would be.
         Surface full;
         if (!full.TryResize(cl.width, cl.height)) {
             std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(cl.width, cl.height).c_str());
             return false;
         }
         DrawTestDesktop(&full);
-        FitPicture(full, sceneW, sceneH, screen, PictureFit::Cover);
+        picture.SetDesktop(std::move(full));
     }
-    return true;
+    std::string error;
+    if (picture.Paint(screen->Width(), screen->Height(), screen, &error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
 }
 
 // Opens the trace and checks the snapshot's path and the frames' folder, saying why one fails.
@@ -95,7 +92,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(sceneW, sceneH).c_str());
         return 1;
     }
-    if (!PaintStart(cl, scale, &host.screen)) return 1;
+    if (!PaintStart(cl, &host.screen)) return 1;
 
     auto window = std::make_unique<SaverWindow>(&host);
     window->SetSettingOverrides(cl.overrides);

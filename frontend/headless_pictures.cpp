@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 #include "frontend/front_ends.h"
 #include "shell/saver_window.h"
 

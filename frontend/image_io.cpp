@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "frontend/front_ends.h"
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_fit.h"
+#include "frontend/core/picture_header.h"
 #include "shell/output_file.h"
 #include "shell/saver_window.h"
 
@@ -42,28 +43,13 @@ SDL_Surface* DecodePicture(const std::string& path, std::string* error) {
 }  // namespace
 
 bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error) {
-    SDL_Surface* rgba = DecodePicture(path, error);
-    if (!rgba) return false;
-    // Scale to fit, keeping the picture's shape, centred on black.
-    if (!out->TryResize(w, h)) {
-        SDL_FreeSurface(rgba);
-        *error = NotEnoughMemoryMessage(w, h);
-        return false;
-    }
-    const double scale = std::min(static_cast<double>(w) / rgba->w, static_cast<double>(h) / rgba->h);
-    const int dw = std::max(1, static_cast<int>(rgba->w * scale)), dh = std::max(1, static_cast<int>(rgba->h * scale));
-    const int ox = (w - dw) / 2, oy = (h - dh) / 2;
-    SDL_LockSurface(rgba);
-    const size_t pitch = static_cast<size_t>(rgba->pitch);
-    for (int y = 0; y < dh; ++y) {
-        const size_t sy = static_cast<size_t>(std::min(rgba->h - 1, static_cast<int>(y / scale)));
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + sy * pitch);
-        uint32_t* dst = out->Row(oy + y) + ox;
-        for (int x = 0; x < dw; ++x) dst[x] = src[std::min(rgba->w - 1, static_cast<int>(x / scale))] & 0x00FFFFFFu;
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    Surface picture;
+    if (!LoadPictureAsIs(path, &picture, error)) return false;
+    // Keeping the picture's shape, centred on black.
+    FitPicture(picture, w, h, out, PictureFit::Inside);
+    if (out->Width() == w && out->Height() == h) return true;
+    *error = NotEnoughMemoryMessage(w, h);
+    return false;
 }
 
 bool SavePng(const Surface& surface, const std::string& path, std::string* error) {

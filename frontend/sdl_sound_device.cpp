@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/core/voice_mixer.h"
 #include "platform/resources.h"
 #include "platform/sound_table.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kOutputRate = 22050;       // every sound is converted to this rate
 constexpr Uint16 kOutputSamples = 1024;  // device buffer: about 46 ms, half the wake-ups of 23 ms
-constexpr int kCutFadeSamples = 220;     // a cut-off sound fades out over 10 ms, not a click
 
 // Says once per process why the saver is silent.
 void ReportSilent(const char* why) {
@@ -73,7 +73,7 @@ public:
     void Resume() { SDL_PauseAudioDevice(device, 0); }
 
     static void SDLCALL MixCallback(void* self, Uint8* stream, int length) {
-        static_cast<SdlSoundDevice*>(self)->Mix(reinterpret_cast<int16_t*>(stream),
+        static_cast<SdlSoundDevice*>(self)->mixer.Mix(reinterpret_cast<int16_t*>(stream),
                                                 static_cast<size_t>(length) / sizeof(int16_t));
     }
 
@@ -91,15 +91,7 @@ public:
         const std::vector<int16_t>* pcm = Prepare(wave, size);
         if (!pcm || !DeviceAlive()) return false;
         SDL_LockAudioDevice(device);
-        if (Busy()) {
-            // The sound being cut keeps playing under the new one for a few
-            // milliseconds while it fades, so the cut does not click.
-            fading = current;
-            fadingLength = currentLength;
-            fadingPosition = currentPosition;
-            fadeLeft = kCutFadeSamples;
-        }
-        Start(*pcm);
+        mixer.Start(pcm->data(), pcm->size());
         SDL_UnlockAudioDevice(device);
         return true;
     }
@@ -108,8 +100,8 @@ public:
         const std::vector<int16_t>* pcm = Prepare(wave, size);
         if (!pcm || !DeviceAlive()) return false;
         SDL_LockAudioDevice(device);
-        const bool idle = !Busy();
-        if (idle) Start(*pcm);
+        const bool idle = !mixer.Busy();
+        if (idle) mixer.Start(pcm->data(), pcm->size());
         SDL_UnlockAudioDevice(device);
         return idle;
     }
@@ -143,42 +135,11 @@ private:
 
     bool DeviceAlive() const { return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING; }
 
-    // Called with the device locked.
-    bool Busy() const { return current && currentPosition < currentLength; }
-
-    // Called with the device locked.
-    void Start(const std::vector<int16_t>& pcm) {
-        current = pcm.data();
-        currentLength = pcm.size();
-        currentPosition = 0;
-    }
-
-    // Runs on SDL's audio thread, with the device locked.
-    void Mix(int16_t* out, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            int32_t sample = 0;
-            if (current && currentPosition < currentLength) sample = current[currentPosition++];
-            if (fadeLeft > 0) {
-                if (fading && fadingPosition < fadingLength)
-                    sample += fading[fadingPosition++] * fadeLeft / kCutFadeSamples;
-                if (--fadeLeft == 0) fading = nullptr;
-            }
-            out[i] = static_cast<int16_t>(sample > 32767 ? 32767 : sample < -32768 ? -32768 : sample);
-        }
-    }
-
     SDL_AudioDeviceID device = 0;  // the open output; 0 = none
     bool ownsSubsystem;            // we initialised SDL audio and shut it down with the device
     std::unordered_map<const unsigned char*, std::vector<int16_t>> converted;  // per WAVE image; empty = unreadable
 
-    // Playback state, shared with the audio thread under SDL_LockAudioDevice.
-    const int16_t* current = nullptr;  // the sound playing (or finished); null = none yet
-    size_t currentLength = 0;          // its length in samples
-    size_t currentPosition = 0;        // next sample to play
-    const int16_t* fading = nullptr;   // a cut-off sound fading out under the new one
-    size_t fadingLength = 0;           // its length in samples
-    size_t fadingPosition = 0;         // its next sample
-    int fadeLeft = 0;                  // samples of fade remaining
+    VoiceMixer mixer;  // playback state, shared with the audio thread under SDL_LockAudioDevice
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/core/block_scale.h"
+
 namespace {
 int gErrorCount = 0;               // protocol errors seen, on any connection
 unsigned long gWatchedWindow = 0;  // errors about this window mean it is gone
@@ -42,33 +44,6 @@ bool Trapped(Display* d, Call call) {
     return gErrorCount == before;
 }
 
-// Shift and width of a colour mask, to bring a channel to 8 bits.
-struct Channel {
-    int shift = 0;  // position of the lowest set bit
-    int bits = 0;   // number of set bits
-};
-
-Channel ChannelOf(unsigned long mask) {
-    Channel c;
-    if (mask == 0) return c;
-    while (!(mask & 1)) {
-        mask >>= 1;
-        ++c.shift;
-    }
-    while (mask & 1) {
-        mask >>= 1;
-        ++c.bits;
-    }
-    return c;
-}
-
-int To8Bits(unsigned long pixel, const Channel& c) {
-    if (c.bits == 0) return 0;
-    const unsigned long v = (pixel >> c.shift) & ((1ul << c.bits) - 1);
-    if (c.bits >= 8) return static_cast<int>(v >> (c.bits - 8));
-    return static_cast<int>(v * 255 / ((1ul << c.bits) - 1));
-}
-
 // Converts an image of a true-colour drawable; the masks come from the image or, for a
 // pixmap (whose image carries none), from the screen's default visual.
 bool ConvertImage(Display* d, XImage* image, Surface* out) {
@@ -84,7 +59,8 @@ bool ConvertImage(Display* d, XImage* image, Surface* out) {
     if (!out->TryResize(image->width, image->height)) return false;  // no memory for the picture
     const bool common =
         image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF && image->byte_order == LSBFirst;
-    const Channel r = ChannelOf(rm), g = ChannelOf(gm), b = ChannelOf(bm);
+    const PixelPacking format = PixelPacking::FromMasks(image->bits_per_pixel / 8, static_cast<uint32_t>(rm),
+                                                        static_cast<uint32_t>(gm), static_cast<uint32_t>(bm));
     for (int y = 0; y < image->height; ++y) {
         uint32_t* row = out->Row(y);
         if (common) {
@@ -97,8 +73,7 @@ bool ConvertImage(Display* d, XImage* image, Surface* out) {
             continue;
         }
         for (int x = 0; x < image->width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            row[x] = MakeColour(To8Bits(p, r), To8Bits(p, g), To8Bits(p, b));
+            row[x] = format.Unpack(static_cast<uint32_t>(XGetPixel(image, x, y)));
         }
     }
     return true;

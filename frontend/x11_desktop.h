@@ -21,6 +21,8 @@ public:
     // Connects to $DISPLAY; false with a one-line message when that is impossible.
     bool Open(std::string* error);
     bool IsOpen() const { return display != nullptr; }
+    // The connection itself, for drawing on it (the presenter's X image); null when closed.
+    _XDisplay* Connection() const { return display; }
     std::string DisplayName() const;
 
     uint64_t RootWindowId() const;

@@ -49,10 +49,11 @@ share_of_colour() {
 
 check_layer_shell() {
     start_sway 2 "output HEADLESS-1 resolution 1024x768 position 0 0" \
-        "output HEADLESS-2 resolution 800x600 position 1024 0" \
+        "output HEADLESS-2 resolution 1600x1200 scale 2 position 1024 0" \
         "default_border none"
     start_pointer
     pointer park 512 384 1824 768
+    # (the layout: 1024x768 beside 800x600 logical pixels)
     # A terminal in a loud colour, to show that the saver covers windows.
     run_as foot --override=colors.background=ff00ff --override=colors.alpha=1.0 sleep 60 >/dev/null 2>&1 &
     FOOT_PID=$!
@@ -104,12 +105,18 @@ check_desktop_copy() {
     saver_status
 }
 
-# Each output shows a scene of its own size, and nothing of the terminal under it.
+# Each output shows a scene of its own size (the second at scale 2: an 800x600 scene in
+# 2x2 blocks), and nothing of the terminal under it.
 check_shots() {
     size1=$(identify -format '%wx%h' "$SHOTS/output1.png")
     size2=$(identify -format '%wx%h' "$SHOTS/output2.png")
     [ "$size1" = 1024x768 ] || fail "output 1 is $size1, not 1024x768"
-    [ "$size2" = 800x600 ] || fail "output 2 is $size2, not 800x600"
+    [ "$size2" = 1600x1200 ] || fail "output 2 is $size2, not 1600x1200"
+    convert "$SHOTS/output2.png" -sample 50% "$ROOT/scene2.png"
+    convert "$ROOT/scene2.png" -sample 200% "$ROOT/blocks2.png"
+    blocky=$(compare -metric AE "$SHOTS/output2.png" "$ROOT/blocks2.png" null: 2>&1)
+    say "output 2 at scale 2: $blocky pixels differ from its 2x2 blocks"
+    [ "$blocky" = 0 ] || fail "output 2 is not drawn in 2x2 blocks ($blocky pixels off)"
     before=$(share_of_colour "$SHOTS/before.png" '#ff00ff')
     after=$(share_of_colour "$SHOTS/output1.png" '#ff00ff')
     say "terminal colour on output 1: $before of the screen before the saver, $after with it"
@@ -122,7 +129,7 @@ check_shots() {
         awk -v l="$lit" 'BEGIN { exit !(l > 0.001 && l < 0.5) }' || fail "output $n shows no scene ($lit drawn)"
     done
     convert "$SHOTS/output1.png" -crop 800x600+0+0 +repage "$ROOT/crop1.png"
-    differ=$(compare -metric AE "$ROOT/crop1.png" "$SHOTS/output2.png" null: 2>&1)
+    differ=$(compare -metric AE "$ROOT/crop1.png" "$ROOT/scene2.png" null: 2>&1)
     say "the outputs' top-left 800x600 differ in $differ pixels"
     awk -v d="$differ" 'BEGIN { exit !(d > 1000) }' || fail "both outputs show the same picture"
 }

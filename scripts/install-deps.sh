@@ -2,7 +2,7 @@
 # Installs the Debian packages Vandrel needs to build, test and run, if any are missing.
 set -e
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libx11-dev libgtk-3-dev libglib2.0-dev
-libgtest-dev libgmock-dev libbenchmark-dev python3
+libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
 libwayland-dev wayland-protocols sway grim wtype foot imagemagick"
 missing=""
 for p in $PACKAGES; do

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/setting_table.h"
 #include "shell/settings_store.h"
 
 namespace {
@@ -70,11 +71,12 @@ bool FileName(ParseState& st, const char* v, std::string* into) {
 }
 
 // A setting from the command line, in the dialog's range.
-bool SettingValue(ParseState& st, const char* v, int index, int low, int high) {
+bool SettingValue(ParseState& st, const char* v, int index) {
+    const SettingRow& row = kSettingTable[index];
     uint64_t n = 0;
-    if (!ParseUnsigned(v, 10, static_cast<uint64_t>(high), &n) || n < static_cast<uint64_t>(low))
-        return st.Refuse(std::string(st.option) + " takes a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not '" + v + "'");
+    if (!ParseUnsigned(v, 10, static_cast<uint64_t>(row.maximum), &n) || n < static_cast<uint64_t>(row.minimum))
+        return st.Refuse(std::string(st.option) + " takes a whole number from " + std::to_string(row.minimum) +
+                         " to " + std::to_string(row.maximum) + ", not '" + v + "'");
     st.cl->overrides.Set(index, static_cast<int32_t>(n));
     return true;
 }
@@ -181,44 +183,10 @@ const Option kOptions[] = {
          st.cl->haveSeed = true;
          return true;
      }},
-    {"people", "N", "this run: number of people, 100 to 200",
-     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingPeople, 100, 200); }},
-    {"armageddon-time", "SECONDS", "this run: seconds between Armageddons, 120 to 600",
-     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingArmageddonTime, 120, 600); }},
-    {"darkening", "N", "this run: how fast the picture darkens, 0 to 50",
-     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingDarken, 0, 50); }},
-    {"footprints", "N", "this run: darkness of footprints, 0 (none) to 100",
-     [](ParseState& st, const char* v) { return SettingValue(st, v, kSettingFootprints, 0, 100); }},
-    {"sound", nullptr, "this run: play sound effects",
-     [](ParseState& st, const char*) {
-         st.cl->overrides.Set(kSettingSound, 1);
-         return true;
-     }},
-    {"no-sound", nullptr, "this run: no sound",
-     [](ParseState& st, const char*) {
-         st.cl->overrides.Set(kSettingSound, 0);
-         return true;
-     }},
-    {"darken-to-picture", nullptr, "this run: darken toward the tiled picture",
-     [](ParseState& st, const char*) {
-         st.cl->overrides.Set(kSettingDarkenToPicture, 1);
-         return true;
-     }},
-    {"no-darken-to-picture", nullptr, "this run: darken toward black",
-     [](ParseState& st, const char*) {
-         st.cl->overrides.Set(kSettingDarkenToPicture, 0);
-         return true;
-     }},
-    {"blacken", nullptr, "this run: start from a black screen",
-     [](ParseState& st, const char*) {
-         st.cl->overrides.Set(kSettingBlacken, 1);
-         return true;
-     }},
-    {"no-blacken", nullptr, "this run: start from the desktop picture",
-     [](ParseState& st, const char*) {
-         st.cl->overrides.Set(kSettingBlacken, 0);
-         return true;
-     }},
+};
+
+// After the settings' own options in --help: how the saver is shown, and the rest.
+const Option kLaterOptions[] = {
     {"scale", "N|auto", "show each scene pixel as N x N screen pixels, 1 to 8 (default auto)",
      [](ParseState& st, const char* v) {
          uint64_t n = 0;
@@ -262,6 +230,40 @@ const Option kOptions[] = {
      }},
 };
 
+// Every setting's options, from the settings table: --NAME VALUE for a ranged one,
+// --NAME and --no-NAME for a check box. Built once; setting is the table's index.
+struct SettingOption {
+    std::string name;     // without the dashes
+    std::string help;     // its --help line
+    int setting;          // index into kSettingTable
+    int32_t switchValue;  // a check box's value for this switch
+};
+
+const std::vector<SettingOption>& SettingOptions() {
+    static const std::vector<SettingOption> options = [] {
+        std::vector<SettingOption> list;
+        for (int i = 0; i < kSettingCount; ++i) {
+            const SettingRow& row = kSettingTable[i];
+            if (!row.checkBox) {
+                list.push_back({row.option, std::string("this run: ") + row.help + ", " + std::to_string(row.minimum) +
+                                                " to " + std::to_string(row.maximum),
+                                i, 0});
+                continue;
+            }
+            list.push_back({row.option, std::string("this run: ") + row.help, i, 1});
+            list.push_back({std::string("no-") + row.option, std::string("this run: ") + row.offHelp, i, 0});
+        }
+        return list;
+    }();
+    return options;
+}
+
+const SettingOption* FindSettingOption(const std::string& name) {
+    for (const SettingOption& o : SettingOptions())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
 // --every and --frames-from belong to --frames, and a run writes at most kMaxFrameFiles
 // pictures: more is refused before the run starts rather than cut short, so a run gives
 // every picture asked for or none.
@@ -280,7 +282,20 @@ bool FrameCountAllowed(const CommandLine& cl, bool frameOptions, std::string* er
 const Option* FindOption(const std::string& name) {
     for (const Option& o : kOptions)
         if (name == o.name) return &o;
+    for (const Option& o : kLaterOptions)
+        if (name == o.name) return &o;
     return nullptr;
+}
+
+// One --help line: the option and its value, then what it does.
+std::string UsageLine(const std::string& name, const char* value, const std::string& help) {
+    std::string left = "  --" + name + (value ? std::string(" ") + value : "");
+    if (left.size() < 30) {
+        left.resize(30, ' ');
+    } else {
+        left += "\n" + std::string(30, ' ');
+    }
+    return left + help + "\n";
 }
 
 std::string BuildUsage() {
@@ -288,16 +303,15 @@ std::string BuildUsage() {
         "Usage: vandrel [OPTION]...\n"
         "An animated screen saver: tribes of little people on your desktop.\n"
         "Every option may be written with one dash or two.\n\n";
-    for (const Option& o : kOptions) {
-        if (!o.help) continue;  // a short spelling, named in its long one's line
-        std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
-        if (left.size() < 30) {
-            left.resize(30, ' ');
-        } else {
-            left += "\n" + std::string(30, ' ');
-        }
-        text += left + o.help + "\n";
+    // A short spelling (no help of its own) is named in its long one's line.
+    for (const Option& o : kOptions)
+        if (o.help) text += UsageLine(o.name, o.value, o.help);
+    for (const SettingOption& o : SettingOptions()) {
+        const SettingRow& row = kSettingTable[o.setting];
+        text += UsageLine(o.name, row.checkBox ? nullptr : row.valueName, o.help);
     }
+    for (const Option& o : kLaterOptions)
+        if (o.help) text += UsageLine(o.name, o.value, o.help);
     return text;
 }
 }  // namespace
@@ -326,11 +340,32 @@ const char* UsageText() {
 std::vector<std::string> OptionNames() {
     std::vector<std::string> names;
     for (const Option& o : kOptions) names.push_back(o.name);
+    for (const SettingOption& o : SettingOptions()) names.push_back(o.name);
+    for (const Option& o : kLaterOptions) names.push_back(o.name);
     return names;
 }
 
+namespace {
+// When name is a setting's option: applies it (taking its value from argv) and returns
+// true; error is then set when it was refused.
+bool ApplySettingOption(ParseState& st, const std::string& name, int argc, const char* const* argv, int* i) {
+    const SettingOption* o = FindSettingOption(name);
+    if (!o) return false;
+    const SettingRow& row = kSettingTable[o->setting];
+    if (row.checkBox) {
+        st.cl->overrides.Set(o->setting, o->switchValue);
+    } else if (*i + 1 >= argc) {
+        *st.error = "vandrel: " + std::string(st.option) + " needs " + row.valueName;
+    } else {
+        SettingValue(st, argv[++*i], o->setting);
+    }
+    return true;
+}
+}  // namespace
+
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine cl;
+    error->clear();
     ParseState st{&cl, false, false, false, "", error};
     for (int i = 1; i < argc; ++i) {
         const char* typed = argv[i];
@@ -340,6 +375,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             name = typed + 2;
         } else if (typed[0] == '-' && typed[1] != '\0') {
             name = typed + 1;
+        }
+        if (!name.empty() && ApplySettingOption(st, name, argc, argv, &i)) {
+            if (!error->empty()) return false;
+            continue;
         }
         const Option* option = name.empty() ? nullptr : FindOption(name);
         if (!option) {

@@ -9,21 +9,21 @@ using K = DialogItemKind;
 
 const DialogItem kConfigItems[] = {
     {K::Picture, 0, "157", 7, 5, 269, 95, 400, 150, true},
-    {K::Label, 0, "Number of people", 17, 107, 62, 8, 0, 0, false},
+    {K::Label, 0, kSettingTable[kSettingPeople].dialogLabel, 17, 107, 62, 8, 0, 0, false},
     {K::ScrollBar, kIdPeopleBar, "", 80, 107, 148, 10, 0, 0, false},
     {K::ReadOnlyBox, kIdPeopleBox, "", 236, 105, 25, 12, 0, 0, false},
-    {K::Label, 0, "Armageddon time", 17, 122, 62, 8, 0, 0, false},
+    {K::Label, 0, kSettingTable[kSettingArmageddonTime].dialogLabel, 17, 122, 62, 8, 0, 0, false},
     {K::ScrollBar, kIdArmageddonBar, "", 80, 121, 148, 10, 0, 0, false},
     {K::ReadOnlyBox, kIdArmageddonBox, "", 236, 120, 25, 12, 0, 0, false},
-    {K::Label, 0, "Screen darkening", 16, 136, 62, 8, 0, 0, false},
+    {K::Label, 0, kSettingTable[kSettingDarken].dialogLabel, 16, 136, 62, 8, 0, 0, false},
     {K::ScrollBar, kIdDarkenBar, "", 80, 136, 148, 10, 0, 0, false},
     {K::ReadOnlyBox, kIdDarkenBox, "", 236, 135, 25, 12, 0, 0, false},
-    {K::Label, 0, "Footprint darkness", 16, 150, 62, 8, 0, 0, false},
+    {K::Label, 0, kSettingTable[kSettingFootprints].dialogLabel, 16, 150, 62, 8, 0, 0, false},
     {K::ScrollBar, kIdFootprintBar, "", 80, 150, 148, 10, 0, 0, false},
     {K::ReadOnlyBox, kIdFootprintBox, "", 236, 150, 25, 12, 0, 0, false},
-    {K::CheckBox, kIdSoundCheck, "Sound effects", 15, 162, 60, 10, 0, 0, false},
-    {K::CheckBox, kIdPictureCheck, "Darken to Picture", 91, 161, 70, 10, 0, 0, false},
-    {K::CheckBox, kIdBlackenCheck, "Blacken Screen", 169, 161, 67, 10, 0, 0, false},
+    {K::CheckBox, kIdSoundCheck, kSettingTable[kSettingSound].dialogLabel, 15, 162, 60, 10, 0, 0, false},
+    {K::CheckBox, kIdPictureCheck, kSettingTable[kSettingDarkenToPicture].dialogLabel, 91, 161, 70, 10, 0, 0, false},
+    {K::CheckBox, kIdBlackenCheck, kSettingTable[kSettingBlacken].dialogLabel, 169, 161, 67, 10, 0, 0, false},
     {K::Picture, 0, "146", 5, 175, 39, 57, 54, 89, false},
     // Six lines, 8 units apart; the last stays short of the OK button beside it.
     {K::NoticeLine, 0, "", 47, 175, 229, 8, 0, 0, false},
@@ -87,11 +87,20 @@ std::string FormatTimeText(int seconds) {
     return text;
 }
 
+namespace {
+// A bar over one setting's range, its thumb at the range's start until the record is shown.
+DialogScrollBar SettingBar(int id, int boxId, int setting, bool timeText) {
+    const SettingRow& row = kSettingTable[setting];
+    return {id, boxId, row.minimum, row.maximum, row.minimum, timeText, row.member};
+}
+}  // namespace
+
 CConfigDialog::CConfigDialog(ConfigDialogHost* host_)
-    : host(host_), bars{{kIdPeopleBar, kIdPeopleBox, 100, 200, 100, false, &Settings::numberOfPeople},
-                        {kIdArmageddonBar, kIdArmageddonBox, 120, 600, 120, true, &Settings::armageddonTime},
-                        {kIdDarkenBar, kIdDarkenBox, 0, 50, 0, false, &Settings::darkenAmount},
-                        {kIdFootprintBar, kIdFootprintBox, 0, 100, 0, false, &Settings::footprintAmount}},
+    : host(host_),
+      bars{SettingBar(kIdPeopleBar, kIdPeopleBox, kSettingPeople, false),
+           SettingBar(kIdArmageddonBar, kIdArmageddonBox, kSettingArmageddonTime, true),
+           SettingBar(kIdDarkenBar, kIdDarkenBox, kSettingDarken, false),
+           SettingBar(kIdFootprintBar, kIdFootprintBox, kSettingFootprints, false)},
       soundChecked(false), pictureChecked(false), blackenChecked(false) {}
 
 int CConfigDialog::ClampToBar(const DialogScrollBar& bar, int p) {

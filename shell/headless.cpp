@@ -9,25 +9,11 @@ HeadlessHost::HeadlessHost(int w, int h, uint32_t s) : width(w), height(h), seed
     screen.TryResize(w, h);  // left empty when memory runs out: the driver says so
 }
 
-void HeadlessHost::SetTimer(int id, int64_t milliseconds) {
-    if (id == kFrameTimerId) {
-        frameArmed = true;
-    } else if (id == kArmageddonTimerId) {
-        // A simulated tick is 30 ms: the timer fires on the step that reaches its time.
-        armageddonArmed = true;
-        armageddonDue = now + milliseconds;
-    }
-}
-
-void HeadlessHost::KillTimer(int id) {
-    if (id == kFrameTimerId) frameArmed = false;
-    if (id == kArmageddonTimerId) armageddonArmed = false;
-}
+void HeadlessHost::SetTimer(int id, int64_t milliseconds) { timers.Set(id, now, milliseconds); }
 
 void HeadlessHost::Step(SaverWindow& window) {
     now += kFrameMilliseconds;
-    if (armageddonArmed && now >= armageddonDue) window.ScreenSaverProc(WM_TIMER, kArmageddonTimerId, 0);
-    if (frameArmed) window.ScreenSaverProc(WM_TIMER, kFrameTimerId, 0);
+    while (const int id = timers.TakeDue(now)) window.ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
 }
 
 void WriteTraceLine(std::FILE* out, long long tick, const CWorld& world) {

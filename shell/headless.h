@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "frontend/core/host_timers.h"
 #include "shell/saver_window.h"
 
 class HeadlessHost : public SaverHost {
@@ -16,22 +17,20 @@ public:
     int ClientHeight() override { return height; }
     Surface* ScreenSurface() override { return &screen; }
     void SetTimer(int id, int64_t milliseconds) override;
-    void KillTimer(int id) override;
+    void KillTimer(int id) override { timers.Kill(id); }
     uint32_t RandomSeed() override { return seed; }
 
-    // Advances simulated time by one 30 ms step, delivering the timers that fall due:
-    // the Armageddon timer first when both do.
+    // Advances simulated time by one 30 ms step, delivering the timers that fall due
+    // (the Armageddon timer first when both do), as the real window's timers would.
     void Step(SaverWindow& window);
 
     Surface screen;   // the window's surface; fill it with the desktop picture before creation
     int64_t now = 0;  // simulated milliseconds since creation
 
 private:
-    int width, height;             // client size
-    uint32_t seed;                 // the random seed handed to the window
-    bool frameArmed = false;       // the frame timer runs
-    bool armageddonArmed = false;  // the one-shot Armageddon timer is pending
-    int64_t armageddonDue = 0;     // when it fires, in simulated milliseconds
+    int width, height;  // client size
+    uint32_t seed;      // the random seed handed to the window
+    HostTimers timers;  // the window's timers, on simulated time
 };
 
 // Writes one trace line (a JSON object) describing the world after a tick.

@@ -28,6 +28,29 @@ bool ReadOnly(const std::string& path, const struct stat& st) {
 }
 }  // namespace
 
+namespace {
+// An output at a path where nothing is yet: its folder must be there and take files.
+bool FindNewFile(const std::string& path, OutputTarget* target, std::string* reason) {
+    if (errno != ENOENT) {
+        *reason = ErrnoText(errno);
+        return false;
+    }
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0) {
+        *reason = "it is a link to a missing file";
+        return false;
+    }
+    target->path = path;
+    target->kind = OutputKind::Replace;
+    const std::string folder = Folder(path);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        *reason = ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool FindOutputTarget(const std::string& path, bool regularOnly, OutputTarget* target, std::string* reason) {
     *target = OutputTarget{};
     if (path.empty()) {
@@ -35,26 +58,7 @@ bool FindOutputTarget(const std::string& path, bool regularOnly, OutputTarget* t
         return false;
     }
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            *reason = ErrnoText(errno);
-            return false;
-        }
-        struct stat link;
-        if (lstat(path.c_str(), &link) == 0) {
-            *reason = "it is a link to a missing file";
-            return false;
-        }
-        // A new file: its folder must be there and take files.
-        target->path = path;
-        target->kind = OutputKind::Replace;
-        const std::string folder = Folder(path);
-        if (access(folder.c_str(), W_OK | X_OK) != 0) {
-            *reason = ErrnoText(errno);
-            return false;
-        }
-        return true;
-    }
+    if (stat(path.c_str(), &st) != 0) return FindNewFile(path, target, reason);
     if (S_ISDIR(st.st_mode)) {
         *reason = "it is a folder";
         return false;

@@ -7,10 +7,6 @@
 #include "shell/settings.h"
 #include "world/geometry.h"
 
-std::string NotEnoughMemoryMessage(int width, int height) {
-    return "vandrel: not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) + " scene";
-}
-
 SaverWindow::SaverWindow(SaverHost* h) : host(h) {}
 
 SaverWindow::~SaverWindow() {
@@ -101,6 +97,12 @@ void SaverWindow::OnCreate() {
     BitBlt(&backBuffer, 0, 0, W, H, screen, 0, 0, SRCCOPY);
     if (!shareStartPicture) BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
 
+    HandSurfacesToWorld(shareStartPicture ? startPicture : &desktop);
+    world->LoadSounds(nullptr);
+    surfacesReady = true;
+}
+
+void SaverWindow::HandSurfacesToWorld(const Surface* startDesktop) {
     world->SetScreenDC(screen);
     world->SetBackgroundDC(&background);
     world->SetBackBufferDC(&backBuffer);
@@ -108,9 +110,7 @@ void SaverWindow::OnCreate() {
     world->SetMaskDC(&mask);
     world->SetSaveDC(&savedBackground);
     world->SetPlinthDC(&plinth);
-    world->SetDesktopDC(shareStartPicture ? startPicture : &desktop);
-    world->LoadSounds(nullptr);
-    surfacesReady = true;
+    world->SetDesktopDC(startDesktop);
 }
 
 void SaverWindow::OnTimer(uintptr_t id) {

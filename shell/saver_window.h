@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/core/messages.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 #include "shell/setting_overrides.h"
@@ -66,8 +67,6 @@ public:
     virtual intptr_t DefScreenSaverProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 };
 
-// What the saver says when memory for a width x height scene cannot be had.
-std::string NotEnoughMemoryMessage(int width, int height);
 
 class SaverWindow {
 public:
@@ -88,6 +87,8 @@ public:
 
 private:
     void OnCreate();
+    // The eight surfaces, in the world's order; startDesktop: the desktop as it was at start.
+    void HandSurfacesToWorld(const Surface* startDesktop);
     void OnTimer(uintptr_t id);
     void OnDestroy();
     void CopyBackBufferToScreen();

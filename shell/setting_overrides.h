@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "platform/settings.h"
+#include "shell/setting_table.h"
 
 struct SettingOverrides {
     // The record's fields in storage order, as the overrides index them.
-    static constexpr int kCount = 7;
+    static constexpr int kCount = kSettingCount;
 
     bool given[kCount] = {};     // which settings this run replaces
     int32_t value[kCount] = {};  // their values for this run
@@ -19,21 +20,7 @@ struct SettingOverrides {
     }
 
     void ApplyTo(Settings* s) const {
-        int32_t Settings::*const fields[kCount] = {
-            &Settings::numberOfPeople, &Settings::armageddonTime, &Settings::darkenAmount, &Settings::footprintAmount,
-            &Settings::soundEffects,   &Settings::blackenScreen,  &Settings::showPlinth};
         for (int i = 0; i < kCount; ++i)
-            if (given[i]) s->*fields[i] = value[i];
+            if (given[i]) s->*kSettingTable[i].member = value[i];
     }
-};
-
-// Storage-order indexes of the settings, for SettingOverrides::Set.
-enum SettingIndex {
-    kSettingPeople = 0,
-    kSettingArmageddonTime = 1,
-    kSettingDarken = 2,
-    kSettingFootprints = 3,
-    kSettingSound = 4,
-    kSettingBlacken = 5,
-    kSettingDarkenToPicture = 6,
 };

@@ -2,26 +2,21 @@
 
 #include "shell/settings_store.h"
 
-const char* const kSettingNames[7] = {"Number of People", "Armageddon time", "Darken amount", "Footprint amount",
-                                      "Sound Effects",    "Blacken Screen",  "Show Plinth"};
-const Settings kDefaultSettings{};
-
-namespace {
-int32_t* Field(Settings* s, int i) {
-    int32_t* fields[7] = {&s->numberOfPeople, &s->armageddonTime, &s->darkenAmount, &s->footprintAmount,
-                          &s->soundEffects,   &s->blackenScreen,  &s->showPlinth};
-    return fields[i];
+Settings DefaultSettingsFromTable() {
+    Settings s;
+    for (const SettingRow& row : kSettingTable) s.*row.member = row.defaultValue;
+    return s;
 }
-}  // namespace
+
+const Settings kDefaultSettings = DefaultSettingsFromTable();
 
 void LoadSettings(Settings* settings) {
     SettingsKey key;
     key.Open(true);
-    Settings defaults = kDefaultSettings;
-    for (int i = 0; i < 7; ++i) {
-        if (!key.QueryValue(kSettingNames[i], Field(settings, i))) {
-            *Field(settings, i) = *Field(&defaults, i);
-            key.SetValue(kSettingNames[i], *Field(settings, i));
+    for (const SettingRow& row : kSettingTable) {
+        if (!key.QueryValue(row.iniKey, &(settings->*row.member))) {
+            settings->*row.member = row.defaultValue;
+            key.SetValue(row.iniKey, row.defaultValue);
         }
     }
     key.Close();
@@ -30,8 +25,7 @@ void LoadSettings(Settings* settings) {
 void SaveSettings(const Settings* settings) {
     SettingsKey key;
     if (!key.Open(false)) return;
-    Settings copy = *settings;
-    for (int i = 0; i < 7; ++i) key.SetValue(kSettingNames[i], *Field(&copy, i));
+    for (const SettingRow& row : kSettingTable) key.SetValue(row.iniKey, settings->*row.member);
     key.Close();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/settings.h"
+#include "shell/setting_table.h"
 
 // Fills the record from the settings file, creating it and writing back the default of
 // every value that is missing or unreadable. Never fails visibly.
@@ -18,6 +19,5 @@ void ApplyPreviewOverrides(Settings* settings);
 // An 8-bit palette display: black start, no darkening, no footprints. Never saved.
 void ApplyIndexedColourOverrides(Settings* settings);
 
-// The stored names, in storage order, and the defaults.
-extern const char* const kSettingNames[7];
+// The record at the settings table's defaults.
 extern const Settings kDefaultSettings;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/black_picture.h"
+#include "frontend/core/black_picture.h"
 #include "shell/headless.h"
 #include "shell/settings_store.h"
 

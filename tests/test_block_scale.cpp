@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/block_scale.h"
-#include "frontend/fps_overlay.h"
+#include "frontend/core/block_scale.h"
+#include "frontend/core/fps_overlay.h"
 
 namespace {
 constexpr uint32_t kUntouched = 0xDEADBEEFu;

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "frontend/picture_fit.h"
-#include "frontend/present_plan.h"
+#include "frontend/core/picture_fit.h"
+#include "frontend/core/present_plan.h"
 
 namespace {
 bool Covers(const PresentPlan& plan, int x, int y) {

@@ -1,7 +1,7 @@
 // The saver host's window timers.
 #include <gtest/gtest.h>
 
-#include "frontend/host_timers.h"
+#include "frontend/core/host_timers.h"
 
 TEST(HostTimers, FiresEachPeriodAndSkipsWhatASlowTickMissed) {
     HostTimers t;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "frontend/front_ends.h"
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_header.h"
 #include "temp_folder.h"
 
 namespace {
@@ -182,11 +182,15 @@ TEST(PictureLoading, AWrittenSnapshotReadsBackAndFits) {
     ASSERT_TRUE(LoadPicture(file, 40, 30, &same, &error)) << error;
     for (int y = 0; y < 30; y += 7)
         for (int x = 0; x < 40; x += 3) EXPECT_EQ(same.GetPixel(x, y), picture.GetPixel(x, y)) << x << "," << y;
-    // Twice as large on a wider screen: scaled to the height, centred on black.
+    // Twice as large on a wider screen: scaled to the height (smoothly, by the one picture
+    // scaler), centred on black.
     Surface wide;
     ASSERT_TRUE(LoadPicture(file, 100, 60, &wide, &error)) << error;
     EXPECT_EQ(wide.GetPixel(5, 30), 0u);
-    EXPECT_EQ(wide.GetPixel(10 + 2 * 7, 2 * 5), picture.GetPixel(7, 5));
+    const uint32_t got = wide.GetPixel(10 + 2 * 7, 2 * 5), want = picture.GetPixel(7, 5);
+    EXPECT_NEAR(RedOf(got), RedOf(want), 8);
+    EXPECT_NEAR(GreenOf(got), GreenOf(want), 8);
+    EXPECT_NEAR(BlueOf(got), BlueOf(want), 8);
     EXPECT_EQ(wide.GetPixel(94, 30), 0u);
 }
 

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "frontend/pointer_origin.h"
+#include "frontend/core/input_policy.h"
+#include "frontend/core/pointer_origin.h"
 
 namespace {
 struct Point {
@@ -23,10 +24,15 @@ struct OriginCase {
 
 // Runs the rule as the saver does: the global query is taken only where it is true.
 int FirstClosingPosition(const OriginCase& c) {
-    PointerOrigin origin;
-    if (GlobalPointerQueryIsTrue(c.driver)) origin.Set(c.globalQuery.x, c.globalQuery.y);
-    for (size_t i = 0; i < c.seen.size(); ++i)
-        if (origin.MovedTo(c.seen[i].x, c.seen[i].y)) return static_cast<int>(i);
+    InputPolicy policy(SaverMode::FullScreen);
+    if (GlobalPointerQueryIsTrue(c.driver)) policy.SetPointerOrigin(c.globalQuery.x, c.globalQuery.y);
+    for (size_t i = 0; i < c.seen.size(); ++i) {
+        InputEvent move;
+        move.kind = InputEvent::Kind::PointerMove;
+        move.x = c.seen[i].x;
+        move.y = c.seen[i].y;
+        if (policy.Closes(move)) return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -50,7 +56,7 @@ TEST(PointerOrigin, FirstPositionsAndMovesPerDriver) {
     for (const OriginCase& c : cases) EXPECT_EQ(FirstClosingPosition(c), c.closesAt) << c.name;
 }
 
-TEST(PointerOrigin, KeyboardGrabOnlyOnX11) {
+TEST(PointerOrigin, KeyboardGrabAndGlobalQueryOnlyOnX11) {
     EXPECT_TRUE(AskKeyboardGrab("x11"));
     EXPECT_FALSE(AskKeyboardGrab("wayland"));
     EXPECT_FALSE(AskKeyboardGrab(""));

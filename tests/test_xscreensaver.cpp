@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "frontend/fps_overlay.h"
-#include "frontend/instance_seed.h"
-#include "frontend/saver_stop.h"
-#include "frontend/xscreensaver_prefs.h"
+#include "frontend/core/fps_overlay.h"
+#include "frontend/core/instance_seed.h"
+#include "frontend/core/saver_stop.h"
+#include "frontend/core/start_picture.h"
 #include "temp_folder.h"
 
 namespace {

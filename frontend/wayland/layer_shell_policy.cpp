@@ -15,12 +15,12 @@ bool CoversOutput(const LayerShellStart& start, const std::string& name, const s
 
 bool LayerInputRule::PointerAt(int surface, int x, int y) {
     if (hosted) return false;
-    if (originSurface < 0) {
-        originSurface = surface;
-        origin.Set(x, y);
-        return false;
-    }
+    if (originSurface < 0) originSurface = surface;
     // On another output's surface the pointer has crossed from one output to the next.
     if (surface != originSurface) return true;
-    return origin.MovedTo(x, y);
+    InputEvent move;
+    move.kind = InputEvent::Kind::PointerMove;
+    move.x = x;
+    move.y = y;
+    return policy.Closes(move);
 }

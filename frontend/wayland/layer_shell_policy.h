@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/pointer_origin.h"
+#include "frontend/core/input_policy.h"
 
 // How the saver was started.
 struct LayerShellStart {
@@ -36,7 +36,7 @@ public:
     bool PointerAt(int surface, int x, int y);
 
 private:
-    bool hosted;               // under a locker
-    int originSurface = -1;    // where the pointer was first seen; -1 before
-    PointerOrigin origin;      // its position there
+    bool hosted;                                   // under a locker
+    int originSurface = -1;                        // where the pointer was first seen; -1 before
+    InputPolicy policy{SaverMode::FullScreen};     // the move rule, measured on that surface
 };

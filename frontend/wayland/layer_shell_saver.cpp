@@ -20,17 +20,17 @@
 #include <vector>
 
 #include "fractional-scale-v1-client-protocol.h"
-#include "frontend/black_picture.h"
+#include "frontend/core/host_timers.h"
+#include "frontend/core/instance_seed.h"
+#include "frontend/core/messages.h"
+#include "frontend/core/present_plan.h"
+#include "frontend/core/start_picture.h"
 #include "frontend/front_ends.h"
-#include "frontend/host_timers.h"
-#include "frontend/instance_seed.h"
-#include "frontend/picture_fit.h"
-#include "frontend/present_plan.h"
 #include "frontend/sdl_sound_device.h"
+#include "frontend/wayland/buffer_pair_target.h"
 #include "frontend/wayland/layer_shell_policy.h"
 #include "frontend/wayland/output_copy.h"
 #include "frontend/wayland/output_scene.h"
-#include "frontend/wayland/shm_buffer.h"
 #include "frontend/wayland/wayland_display.h"
 #include "shell/saver_window.h"
 #include "shell/settings_store.h"
@@ -40,8 +40,6 @@ namespace {
 // A frame the compositor has not asked for within this long goes to an output that is
 // hidden or off: its scene pauses until it is shown again.
 constexpr int64_t kHiddenMilliseconds = 1000;
-// More changes than this owed to a buffer are cheaper copied whole.
-constexpr size_t kMaxOwedRects = 4096;
 
 int64_t NowMilliseconds() {
     timespec t{};
@@ -80,6 +78,11 @@ public:
     void Configure(uint32_t serial, int width, int height);
     void ScaleChanged(int fractional120);
     void Closed() { closed = true; }
+    // A start failed (its reason said): the run ends with status 1.
+    void Failed() {
+        closed = true;
+        run->failed = 1;
+    }
     void FrameDone();
     // Runs the due timers and presents what changed; false when the output's saver ended.
     bool Service(int64_t now);
@@ -91,10 +94,9 @@ public:
 
 private:
     bool Start();
+    bool PaintStart();
     void Stop();
-    bool Present();
-    void CopyOwed(int index);
-    void Owe(const DamageRect& r);
+    void Present();
 
     SaverRun* run;                        // shared by every output
     WaylandOutput* output;                // the output covered
@@ -106,17 +108,13 @@ private:
     int surfaceWidth = 0, surfaceHeight = 0;  // configured size, logical units
     int fractional120 = 0;                    // the preferred fractional scale; 0 = not told
     OutputScenePlan plan;                     // buffer and scene sizes
-    ShmBuffer buffers[2];                     // presented in turn
-    std::vector<DamageRect> owed[2];          // scene rectangles each buffer has not yet got
-    bool owedAll[2] = {true, true};           // a buffer must be copied whole
+    BufferPairTarget target;                  // the two buffers the frames go to
     Surface screen;                           // the scene's screen surface
     SurfaceDamage damage;                     // what changed on it
     HostTimers timers;                        // the window timers
     std::unique_ptr<SaverWindow> saver;       // the window procedure; null until configured
     std::unique_ptr<SoundDevice> soundDevice;  // the audio output of the scene that plays
-    Surface desktop;                           // the output's copy, when allowed and made
-    bool haveDesktop = false;                  // desktop holds the copy
-    BlackPicture black;                        // the desktop of a black start
+    StartPicture picture;                      // the backdrop, the output's copy, or black
     const Surface* desktopPicture = nullptr;   // what the scene reads as its desktop
     PresentPlan presentPlan;                   // kept between frames so its lists stay allocated
     wl_callback* frame = nullptr;              // the frame callback asked for; null when none waits
@@ -157,8 +155,12 @@ uint32_t OutputSaver::RandomSeed() {
 
 // The output's copy, taken before the saver's own surface covers it.
 void OutputSaver::TakeStartPicture() {
-    if (!run->cl->backdrop.empty() || !run->desktopAllowed) return;
-    haveDesktop = CopyOutput(run->display, output, &desktop);
+    if (!run->cl->backdrop.empty()) {
+        picture.SetBackdrop(run->cl->backdrop, LoadPicture);
+        return;
+    }
+    Surface copy;
+    if (run->desktopAllowed && CopyOutput(run->display, output, &copy)) picture.SetDesktop(std::move(copy));
 }
 
 void OutputSaver::CreateSurface() {
@@ -193,13 +195,13 @@ void OutputSaver::Configure(uint32_t serial, int width, int height) {
     if (saver && width == surfaceWidth && height == surfaceHeight) return;
     surfaceWidth = width;
     surfaceHeight = height;
-    if (!Start()) closed = true;
+    if (!Start()) Failed();
 }
 
 void OutputSaver::ScaleChanged(int scale120) {
     if (scale120 == fractional120) return;
     fractional120 = scale120;
-    if (saver && !Start()) closed = true;
+    if (saver && !Start()) Failed();
 }
 
 // Starts (or restarts at a new size or scale) the scene and its buffers.
@@ -212,47 +214,19 @@ bool OutputSaver::Start() {
     q.fractional120 = fractional120;
     q.requested = run->cl->scale;
     plan = PlanOutputScene(q);
-    for (ShmBuffer& b : buffers) {
-        const uint32_t format = run->display->shmSceneLayout ? WL_SHM_FORMAT_XBGR8888 : WL_SHM_FORMAT_XRGB8888;
-        if (!b.Create(run->display->shm, plan.bufferWidth, plan.bufferHeight, format)) {
-            std::fprintf(stderr, "vandrel: no shared memory for a %d x %d frame\n", plan.bufferWidth,
-                         plan.bufferHeight);
-            run->failed = 1;
-            return false;
-        }
-    }
-    owedAll[0] = owedAll[1] = true;
-    std::string error;
-    const int w = plan.sceneWidth, h = plan.sceneHeight;
-    if (!run->cl->backdrop.empty()) {
-        if (!LoadPicture(run->cl->backdrop, w, h, &screen, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            run->failed = 1;
-            return false;
-        }
-    } else if (haveDesktop) {
-        FitPicture(desktop, w, h, &screen, PictureFit::Cover);
-    } else {
-        screen.TryResize(w, h);
-    }
-    if (screen.Width() != w || screen.Height() != h) {
-        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(w, h).c_str());
-        run->failed = 1;
+    const uint32_t format = run->display->shmSceneLayout ? WL_SHM_FORMAT_XBGR8888 : WL_SHM_FORMAT_XRGB8888;
+    if (!target.Create(run->display->shm, surface, plan, format)) {
+        std::fprintf(stderr, "vandrel: no shared memory for a %d x %d frame\n", plan.bufferWidth, plan.bufferHeight);
         return false;
     }
-    screen.damage = &damage;
-    desktopPicture = nullptr;
-    if (haveDesktop && run->cl->backdrop.empty() && desktop.Width() == w && desktop.Height() == h)
-        desktopPicture = &desktop;
-    if (!haveDesktop && run->cl->backdrop.empty() && black.Make(w, h)) desktopPicture = black.Picture();
+    if (!PaintStart()) return false;
     saver = std::make_unique<SaverWindow>(this);
     SettingOverrides overrides = run->cl->overrides;
     if (!sound) overrides.Set(kSettingSound, 0);  // one scene plays, the others are silent
     saver->SetSettingOverrides(overrides);
     saver->ScreenSaverProc(WM_CREATE, 0, 0);
     if (!saver->World()) {
-        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(w, h).c_str());
-        run->failed = 1;
+        std::fprintf(stderr, "%s\n", NotEnoughMemoryMessage(plan.sceneWidth, plan.sceneHeight).c_str());
         return false;
     }
     if (sound && !soundDevice && saver->SaverSettings().soundEffects == 1) {
@@ -261,7 +235,20 @@ bool OutputSaver::Start() {
     }
     damage.MarkEverything();
     wl_surface_set_buffer_scale(surface, plan.bufferScale);
-    return Present();
+    Present();
+    return true;
+}
+
+// The start picture at the scene's size on the screen surface.
+bool OutputSaver::PaintStart() {
+    std::string error;
+    if (!picture.Paint(plan.sceneWidth, plan.sceneHeight, &screen, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    screen.damage = &damage;
+    desktopPicture = picture.Settle(plan.sceneWidth, plan.sceneHeight);
+    return true;
 }
 
 void OutputSaver::Stop() {
@@ -271,7 +258,7 @@ void OutputSaver::Stop() {
         SetSoundDevice(nullptr);
         soundDevice.reset();
     }
-    for (ShmBuffer& b : buffers) b.Release();
+    target.Release();
     damage.Clear();
 }
 
@@ -295,65 +282,23 @@ bool OutputSaver::Service(int64_t now) {
     return true;
 }
 
-void OutputSaver::Owe(const DamageRect& r) {
-    for (int i = 0; i < 2; ++i) {
-        if (owedAll[i]) continue;
-        if (owed[i].size() >= kMaxOwedRects) {
-            owedAll[i] = true;
-            owed[i].clear();
-        } else {
-            owed[i].push_back(r);
-        }
-    }
-}
-
-// Brings buffer index up to date with the scene.
-void OutputSaver::CopyOwed(int index) {
-    const PixelTarget target = buffers[index].Target();
-    if (owedAll[index]) {
-        CopyScaled(screen, {0, 0, screen.Width(), screen.Height()}, plan.sceneScale, target);
-    } else {
-        for (const DamageRect& r : owed[index]) CopyScaled(screen, r, plan.sceneScale, target);
-    }
-    owed[index].clear();
-    owedAll[index] = false;
-}
-
 // Shows what changed since the last frame, when the compositor wants a frame and a
 // buffer is free; otherwise the changes wait in the damage record.
-bool OutputSaver::Present() {
-    if (frame || !surface) return true;
-    const int index = !buffers[0].busy ? 0 : !buffers[1].busy ? 1 : -1;
-    if (index < 0) return true;
+void OutputSaver::Present() {
+    if (frame || !surface || !target.HasFreeBuffer()) return;
     PlanPresentation(damage, screen.Width(), screen.Height(), &presentPlan);
     damage.Clear();
-    if (presentPlan.full) {
-        owedAll[0] = owedAll[1] = true;
-    } else {
-        for (const DamageRect& r : presentPlan.rects) Owe(r);
-        for (const DamagePoint& p : presentPlan.points) Owe({p.x, p.y, p.x + 1, p.y + 1});
-    }
-    const bool whole = owedAll[index];
-    CopyOwed(index);
-    wl_surface_attach(surface, buffers[index].Buffer(), 0, 0);
-    if (whole || presentPlan.full) {
-        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
-    } else {
-        auto mark = [&](const DamageRect& r) {
-            const DamageRect w = ScaledRect(r, plan.sceneScale, screen.Width(), screen.Height(), plan.bufferWidth,
-                                            plan.bufferHeight);
-            if (w.right > w.left) wl_surface_damage_buffer(surface, w.left, w.top, w.right - w.left, w.bottom - w.top);
-        };
-        for (const DamageRect& r : presentPlan.rects) mark(r);
-        for (const DamagePoint& p : presentPlan.points) mark({p.x, p.y, p.x + 1, p.y + 1});
-    }
-    buffers[index].busy = true;
+    PresentFrame f;
+    f.screen = &screen;
+    f.plan = &presentPlan;
+    f.scale = plan.sceneScale;
+    target.Present(f);
     frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &kFrameListener, this);
     frameAskedAt = NowMilliseconds();
-    wl_surface_commit(surface);
-    return true;
+    target.Flush();
 }
+
 // Everything one run holds: the connection, each output's saver, the stop signals.
 class LayerShellRun {
 public:

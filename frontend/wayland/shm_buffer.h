@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 
 struct wl_buffer;
 struct wl_shm;

@@ -1,3 +1,3 @@
 // Must not compile: the scene reaches only platform/ headers besides its own.
-#include "frontend/present_plan.h"
+#include "frontend/core/present_plan.h"
 #include "people/person.h"

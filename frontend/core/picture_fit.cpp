@@ -1,4 +1,4 @@
-#include "frontend/picture_fit.h"
+#include "frontend/core/picture_fit.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/display_scale.h"
+#include "frontend/core/scale_choice.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "frontend/fps_overlay.h"
+#include "frontend/core/fps_overlay.h"
 
 #include <algorithm>
 #include <cstdio>

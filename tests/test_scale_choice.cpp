@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
-#include "shell/display_scale.h"
+#include "frontend/core/scale_choice.h"
 
 namespace {
 struct ScaleCase {

@@ -1,4 +1,6 @@
-#include "frontend/xscreensaver_prefs.h"
+#include "frontend/core/xscreensaver_prefs.h"
+
+#include "frontend/core/picture_header.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,11 +45,6 @@ bool ReadFile(const std::string& path, std::string* text) {
     return true;
 }
 
-bool IsPictureName(const std::filesystem::path& p) {
-    const std::string ext = Lower(p.extension().string());
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".gif" || ext == ".tif" ||
-           ext == ".tiff" || ext == ".webp";
-}
 }  // namespace
 
 ImagePreferencesFound ReadImagePreferences(const std::string& text, const std::string& home, ImagePreferences* prefs) {
@@ -112,12 +109,6 @@ std::vector<std::string> XScreenSaverAppDefaults() {
             "/usr/local/share/X11/app-defaults/XScreenSaver"};
 }
 
-StartPictureSource ChooseStartPicture(const ImagePreferences& prefs) {
-    if (prefs.grabDesktopImages) return StartPictureSource::Screenshot;
-    if (prefs.chooseRandomImages && !prefs.imageDirectory.empty()) return StartPictureSource::RandomImage;
-    return StartPictureSource::Black;
-}
-
 std::vector<std::string> PicturesIn(const std::string& folder, size_t limit) {
     namespace fs = std::filesystem;
     std::vector<std::string> found;
@@ -130,7 +121,7 @@ std::vector<std::string> PicturesIn(const std::string& folder, size_t limit) {
             continue;
         }
         std::error_code fileError;
-        if (it->is_regular_file(fileError) && IsPictureName(it->path())) found.push_back(it->path().string());
+        if (it->is_regular_file(fileError) && PictureFormatOfName(it->path().filename().string()) != PictureFormat::Unknown) found.push_back(it->path().string());
     }
     std::sort(found.begin(), found.end());
     return found;

@@ -1,12 +1,23 @@
-#include "frontend/picture_header.h"
+#include "frontend/core/picture_header.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
 namespace {
+struct NamedFormat {
+    const char* extension;  // lower case, with its dot
+    PictureFormat format;   // what it names
+};
+constexpr NamedFormat kPictureExtensions[] = {
+    {".png", PictureFormat::Png},  {".jpg", PictureFormat::Jpeg}, {".jpeg", PictureFormat::Jpeg},
+    {".bmp", PictureFormat::Bmp},  {".gif", PictureFormat::Gif},  {".tif", PictureFormat::Tiff},
+    {".tiff", PictureFormat::Tiff}, {".webp", PictureFormat::Webp},
+};
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -220,6 +231,16 @@ bool ReadPictureHeader(const std::string& path, PictureHeader* header, std::stri
         ok = false;
     }
     return ok;
+}
+
+PictureFormat PictureFormatOfName(const std::string& name) {
+    const size_t dot = name.find_last_of("./");
+    if (dot == std::string::npos || name[dot] != '.') return PictureFormat::Unknown;
+    std::string ext = name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const NamedFormat& f : kPictureExtensions)
+        if (ext == f.extension) return f.format;
+    return PictureFormat::Unknown;
 }
 
 bool PictureSizeAllowed(int64_t width, int64_t height, std::string* reason) {

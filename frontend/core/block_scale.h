@@ -23,6 +23,8 @@ struct PixelPacking {
     static PixelPacking Indexed(const uint8_t* table);
 
     uint32_t Pack(uint32_t colour) const;
+    // A true-colour pixel in this format back to 0x00BBGGRR (reading a window or a pixmap).
+    uint32_t Unpack(uint32_t pixel) const;
 };
 
 // The nearest of up to 256 palette colours for every 5:5:5 colour; pixelOf[i] is the

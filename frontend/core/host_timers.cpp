@@ -1,4 +1,4 @@
-#include "frontend/host_timers.h"
+#include "frontend/core/host_timers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,11 @@
-#include "frontend/instance_seed.h"
+#include "frontend/core/instance_seed.h"
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 #include <ctime>
 

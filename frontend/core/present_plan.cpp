@@ -1,4 +1,4 @@
-#include "frontend/present_plan.h"
+#include "frontend/core/present_plan.h"
 
 #include <algorithm>
 

@@ -33,13 +33,5 @@ ImagePreferences LoadImagePreferences(const std::string& home, const std::vector
 // XScreenSaver's app-defaults files, where Debian and others install them.
 std::vector<std::string> XScreenSaverAppDefaults();
 
-// Where a saver under XScreenSaver takes its start picture from.
-enum class StartPictureSource {
-    Screenshot,   // the desktop as the daemon saw it
-    RandomImage,  // a picture from imageDirectory, scaled to fill
-    Black,        // nothing of the screen: a black start
-};
-StartPictureSource ChooseStartPicture(const ImagePreferences& prefs);
-
 // The pictures under a folder (a few levels deep), sorted; at most limit of them.
 std::vector<std::string> PicturesIn(const std::string& folder, size_t limit = 20000);

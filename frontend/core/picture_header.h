@@ -11,6 +11,10 @@ constexpr int64_t kMaxPicturePixels = 256000000;  // 256 megapixels in all
 
 enum class PictureFormat { Unknown, Png, Jpeg, Bmp, Gif, Tiff, Webp };
 
+// The format a file name's extension names (any case), Unknown for any other: the
+// pictures the saver reads, one list for the image folder and the header reader.
+PictureFormat PictureFormatOfName(const std::string& name);
+
 struct PictureHeader {
     PictureFormat format = PictureFormat::Unknown;  // what the first bytes say the file is
     int64_t width = 0;                              // as the header states it

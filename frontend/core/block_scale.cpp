@@ -1,4 +1,4 @@
-#include "frontend/block_scale.h"
+#include "frontend/core/block_scale.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +22,15 @@ int BitCount(uint32_t mask) {
 uint32_t Channel(uint32_t v, int bits) {
     if (bits >= 8) return (v << (bits - 8)) | (v >> (16 - bits));
     return v >> (8 - bits);
+}
+
+// A channel of bits bits brought to 8 bits: the top 8 of a wide one, a narrow one
+// stretched so its largest value is 255.
+uint32_t To8Bits(uint32_t pixel, int shift, int bits) {
+    if (bits <= 0) return 0;
+    const uint32_t v = (pixel >> shift) & (bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1);
+    if (bits >= 8) return v >> (bits - 8);
+    return v * 255 / ((1u << bits) - 1);
 }
 
 // The common window formats get their own packers, so the copy loop stays simple
@@ -68,6 +77,12 @@ void CopyRows(const Surface& scene, const DamageRect& sr, const DamageRect& wr, 
     }
 }
 }  // namespace
+
+uint32_t PixelPacking::Unpack(uint32_t pixel) const {
+    return MakeColour(static_cast<int>(To8Bits(pixel, redShift, redBits)),
+                      static_cast<int>(To8Bits(pixel, greenShift, greenBits)),
+                      static_cast<int>(To8Bits(pixel, blueShift, blueBits)));
+}
 
 PixelPacking PixelPacking::FromMasks(int bytes, uint32_t red, uint32_t green, uint32_t blue) {
     PixelPacking p;

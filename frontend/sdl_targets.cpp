@@ -1,0 +1,232 @@
+#include "frontend/sdl_targets.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace {
+bool PackableSurface(const SDL_Surface* s) {
+    return s && (s->format->BytesPerPixel == 2 || s->format->BytesPerPixel == 4) && !s->format->palette;
+}
+
+// A window surface a surface can draw into directly: 32-bit pixels with 8-bit channels
+// in either order.
+bool InPlaceFormat(const SDL_Surface* s, bool* redHigh) {
+    if (!s || s->format->BytesPerPixel != 4 || s->pitch % 4 != 0 || s->format->Gmask != 0xFF00u) return false;
+    *redHigh = s->format->Rmask == 0xFF0000u && s->format->Bmask == 0xFFu;
+    return *redHigh || (s->format->Rmask == 0xFFu && s->format->Bmask == 0xFF0000u);
+}
+
+SDL_Rect SdlRect(const DamageRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+}  // namespace
+
+bool SdlSurfaceTarget::Attach() {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!PackableSurface(s)) return false;
+    surface = s;
+    memory.pixels = static_cast<uint8_t*>(s->pixels);
+    memory.pitch = s->pitch;
+    memory.width = s->w;
+    memory.height = s->h;
+    memory.packing =
+        PixelPacking::FromMasks(s->format->BytesPerPixel, s->format->Rmask, s->format->Gmask, s->format->Bmask);
+    return true;
+}
+
+bool SdlSurfaceTarget::AdoptInto(Surface* screen) {
+    bool redHigh = false;
+    if (!surface || !InPlaceFormat(surface, &redHigh)) return false;
+    screen->Adopt(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4, redHigh);
+    adopted = screen;
+    inPlace = true;
+    return true;
+}
+
+TargetCheck SdlSurfaceTarget::Check(const Surface& screen) {
+    // SDL drops the window's surface when it learns of a new size; the new one starts
+    // blank and needs everything.
+    SDL_Surface* current = SDL_GetWindowSurface(window);
+    if (current == surface && current && current->w == memory.width && current->h == memory.height)
+        return TargetCheck::Same;
+    Surface* screenInPlace = adopted;
+    adopted = nullptr;
+    inPlace = false;
+    if (!Attach()) {
+        surface = nullptr;
+        memory = PixelTarget{};
+        if (screenInPlace) screenInPlace->Resize(screen.Width(), screen.Height());
+        return TargetCheck::Lost;
+    }
+    if (!screenInPlace) return TargetCheck::Remade;
+    // The old memory is gone: the screen draws into the new one if it still fits, else
+    // into memory of its own again; either way it must be painted afresh.
+    const int w = screenInPlace->Width(), h = screenInPlace->Height();
+    if (surface->w != w || surface->h != h || !AdoptInto(screenInPlace)) screenInPlace->Resize(w, h);
+    return TargetCheck::Repaint;
+}
+
+void SdlSurfaceTarget::Flush() {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(written.size());
+    for (const DamageRect& r : written) rects.push_back(SdlRect(r));
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+}
+
+XImageTarget::~XImageTarget() {
+    FreeColours();
+    if (gc) XFreeGC(display, gc);
+    if (image) XDestroyImage(image);  // frees the pixel memory too
+}
+
+void XImageTarget::FreeColours() {
+    if (!allocated.empty()) XFreeColors(display, colourmap, allocated.data(), static_cast<int>(allocated.size()), 0);
+    allocated.clear();
+}
+
+bool XImageTarget::Attach(uint64_t x11Window, bool ownWindow, std::string* error) {
+    XWindowAttributes a{};
+    if (!display || !XGetWindowAttributes(display, x11Window, &a)) {
+        *error = "cannot read the window's visual";
+        return false;
+    }
+    xWindow = x11Window;
+    indexed = a.visual->c_class != TrueColor && a.visual->c_class != DirectColor;
+    if (!indexed && a.depth > 32) {
+        *error = "the window's depth is not supported";
+        return false;
+    }
+    image = XCreateImage(display, a.visual, a.depth, ZPixmap, 0, nullptr, a.width, a.height, 32, 0);
+    if (!image) {
+        *error = "cannot make an image for the window";
+        return false;
+    }
+    if (image->bits_per_pixel != 8 && image->bits_per_pixel != 16 && image->bits_per_pixel != 32) {
+        *error = "the window's pixel size is not supported";
+        return false;
+    }
+    image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), a.height));
+    if (!image->data) {
+        *error = "not enough memory for the window's image";
+        return false;
+    }
+    gc = XCreateGC(display, xWindow, 0, nullptr);
+    memory.pixels = reinterpret_cast<uint8_t*>(image->data);
+    memory.pitch = image->bytes_per_line;
+    memory.width = a.width;
+    memory.height = a.height;
+    colourmap = a.colormap;
+    // SDL gives its windows a colour table of their own, which nothing installs without a
+    // window manager. The saver's own window uses the screen's shared table when it has
+    // the screen's visual (what shows, and what screenshots read), else installs its own,
+    // as a palette is realised for the window in front.
+    const int screen = DefaultScreen(display);
+    if (ownWindow && a.colormap != DefaultColormap(display, screen)) {
+        if (a.visual == DefaultVisual(display, screen)) {
+            colourmap = DefaultColormap(display, screen);
+            XSetWindowColormap(display, xWindow, colourmap);
+        } else {
+            XInstallColormap(display, a.colormap);
+        }
+    }
+    if (indexed) {
+        BuildColourTable();
+    } else {
+        memory.packing = PixelPacking::FromMasks(image->bits_per_pixel / 8, a.visual->red_mask, a.visual->green_mask,
+                                                 a.visual->blue_mask);
+    }
+    return true;
+}
+
+void XImageTarget::SetPalette(const unsigned char (*colours)[3]) {
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) palette[i][c] = colours[i][c];
+    havePalette = true;
+    if (indexed) BuildColourTable();
+}
+
+void XImageTarget::BuildColourTable() {
+    FreeColours();
+    // The scene's colours, as many as the colour table will give; the rest of the scene
+    // is shown with the nearest of those. Black and white are always there.
+    unsigned char got[258][3];
+    uint8_t pixelOf[258];
+    int count = 0;
+    auto add = [&](const unsigned char rgb[3], unsigned long pixel) {
+        for (int c = 0; c < 3; ++c) got[count][c] = rgb[c];
+        pixelOf[count++] = static_cast<uint8_t>(pixel);
+    };
+    const int screen = DefaultScreen(display);
+    const unsigned char black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+    add(black, BlackPixel(display, screen));
+    add(white, WhitePixel(display, screen));
+    for (int i = 0; havePalette && i < 256; ++i) {
+        XColor c{};
+        c.red = static_cast<unsigned short>(palette[i][0] * 257);
+        c.green = static_cast<unsigned short>(palette[i][1] * 257);
+        c.blue = static_cast<unsigned short>(palette[i][2] * 257);
+        if (!XAllocColor(display, colourmap, &c)) continue;
+        allocated.push_back(c.pixel);
+        add(palette[i], c.pixel);
+    }
+    BuildPaletteLookup(got, count, pixelOf, &colourTable);
+    memory.packing = PixelPacking::Indexed(colourTable.data());
+}
+
+void XImageTarget::Flush() {
+    for (const DamageRect& r : written)
+        XPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                  static_cast<unsigned>(r.bottom - r.top));
+    XFlush(display);
+}
+
+TextureTarget::~TextureTarget() {
+    if (overlayTexture) SDL_DestroyTexture(overlayTexture);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+}
+
+bool TextureTarget::Attach(std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) *error = SDL_GetError();
+    return renderer != nullptr;
+}
+
+bool TextureTarget::Fit(SDL_Texture** t, int* w, int* h, int wantW, int wantH) {
+    if (*t && *w == wantW && *h == wantH) return true;
+    if (*t) SDL_DestroyTexture(*t);
+    *t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, wantW, wantH);
+    *w = wantW;
+    *h = wantH;
+    return *t != nullptr;
+}
+
+void TextureTarget::Present(const PresentFrame& frame) {
+    written.clear();
+    sceneRects = 0;
+    const Surface& screen = *frame.screen;
+    const bool remade = !texture || textureW != screen.Width() || textureH != screen.Height();
+    if (!Fit(&texture, &textureW, &textureH, screen.Width(), screen.Height())) return;
+    const int pitch = screen.Width() * 4;
+    auto upload = [&](const SDL_Rect& r) { SDL_UpdateTexture(texture, &r, screen.Row(r.y) + r.x, pitch); };
+    if (remade || frame.full || frame.plan->full) {
+        upload({0, 0, screen.Width(), screen.Height()});
+    } else {
+        for (const DamageRect& d : frame.plan->rects) upload(SdlRect(d));
+        for (const DamagePoint& p : frame.plan->points) upload({p.x, p.y, 1, 1});
+    }
+    // A renderer's back buffer is not kept between frames: the texture goes out whole.
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    written.push_back({0, 0, width, height});
+    sceneRects = 1;
+    const Surface* box = frame.overlay;
+    if (!box || box->Width() <= 0 || box->Height() <= 0) return;
+    if (!Fit(&overlayTexture, &overlayW, &overlayH, box->Width(), box->Height())) return;
+    SDL_UpdateTexture(overlayTexture, nullptr, box->Row(0), overlayW * 4);
+    const SDL_Rect at{frame.overlayX, frame.overlayY, overlayW, overlayH};
+    SDL_RenderCopy(renderer, overlayTexture, nullptr, &at);
+}
+
+void TextureTarget::Flush() { SDL_RenderPresent(renderer); }

@@ -1,0 +1,217 @@
+// The SDL host's glue on SDL's own dummy video driver: real SDL events through SDL's
+// queue into the input policy, and the presenter's pixels in the window's memory.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/core/present_plan.h"
+#include "frontend/sdl_input.h"
+#include "frontend/window_presenter.h"
+
+namespace {
+// SDL's video on the dummy driver for one test.
+struct DummyVideo {
+    DummyVideo() {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~DummyVideo() { SDL_Quit(); }
+    bool ok = false;  // SDL started
+};
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+SDL_Event Button(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = 100;
+    e.button.y = 100;
+    return e;
+}
+SDL_Event Move(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+SDL_Event Quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+// The event as the saver's loop gets it: pushed into SDL's queue and taken out again.
+SDL_Event ThroughQueue(SDL_Event e) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SDL_Event out{};
+    EXPECT_EQ(SDL_PeepEvents(&out, 1, SDL_GETEVENT, e.type, e.type), 1);
+    return out;
+}
+
+bool Closes(SaverMode mode, const SDL_Event& event) {
+    InputPolicy policy(mode);
+    policy.SetPointerOrigin(100, 100);
+    InputEvent in;
+    return InputFromSdlEvent(ThroughQueue(event), &in) && policy.Closes(in);
+}
+}  // namespace
+
+TEST(SdlInput, WhichEventsCloseTheSaverInWhichMode) {
+    DummyVideo video;
+    ASSERT_TRUE(video.ok) << SDL_GetError();
+    using M = SaverMode;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool window, fullScreen, embedded;  // closes in each mode
+    } cases[] = {
+        {"Escape", Key(SDL_KEYDOWN, SDLK_ESCAPE), true, true, false},
+        {"q", Key(SDL_KEYDOWN, SDLK_q), true, true, false},
+        {"another key", Key(SDL_KEYDOWN, SDLK_a), false, true, false},
+        {"a held key's repeat", Key(SDL_KEYDOWN, SDLK_a, true), false, false, false},
+        {"a key coming up", Key(SDL_KEYUP, SDLK_ESCAPE), false, false, false},
+        {"left button", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), false, true, false},
+        {"middle button", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), false, true, false},
+        {"right button", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), false, true, false},
+        {"a button coming up", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), false, false, false},
+        {"a nudge of 6 pixels", Move(106, 94), false, false, false},
+        {"a move of 7 pixels across", Move(107, 100), false, true, false},
+        {"a move of 7 pixels down", Move(100, 93), false, true, false},
+        {"a long move", Move(700, 500), false, true, false},
+        {"the close box", Window(SDL_WINDOWEVENT_CLOSE), true, true, false},
+        {"the window system's quit", Quit(), true, true, false},
+        {"an expose", Window(SDL_WINDOWEVENT_EXPOSED), false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Closes(M::Window, c.event), c.window) << c.what << " in a window";
+        EXPECT_EQ(Closes(M::FullScreen, c.event), c.fullScreen) << c.what << " in full screen";
+        EXPECT_EQ(Closes(M::Embedded, c.event), c.embedded) << c.what << " embedded";
+    }
+}
+
+TEST(SdlInput, WithoutAStartingPositionTheFirstMoveIsTheOrigin) {
+    DummyVideo video;
+    ASSERT_TRUE(video.ok) << SDL_GetError();
+    InputPolicy policy(SaverMode::FullScreen);
+    InputEvent in;
+    ASSERT_TRUE(InputFromSdlEvent(ThroughQueue(Move(500, 400)), &in));
+    EXPECT_FALSE(policy.Closes(in));
+    ASSERT_TRUE(InputFromSdlEvent(ThroughQueue(Move(504, 396)), &in));
+    EXPECT_FALSE(policy.Closes(in));
+    ASSERT_TRUE(InputFromSdlEvent(ThroughQueue(Move(510, 400)), &in));
+    EXPECT_TRUE(policy.Closes(in));
+}
+
+namespace {
+// A window on the dummy driver with the presenter attached at scale.
+struct PresentedWindow {
+    DummyVideo video;
+    SDL_Window* window = nullptr;
+    WindowPresenter presenter;
+    std::string error;
+
+    PresentedWindow(int w, int h, int scale) {
+        if (!video.ok) return;
+        window = SDL_CreateWindow("test", 0, 0, w, h, 0);
+        if (window && !presenter.Attach(window, nullptr, 0, true, w, h, scale, &error)) window = nullptr;
+    }
+    ~PresentedWindow() {
+        presenter.Detach();
+        if (window) SDL_DestroyWindow(window);
+    }
+    // Shows what damage recorded on screen (everything when it says so).
+    bool Present(const Surface& screen, const SurfaceDamage& damage) {
+        PresentPlan plan;
+        PlanPresentation(damage, screen.Width(), screen.Height(), &plan);
+        return presenter.Present(screen, plan);
+    }
+    // The window's pixel at (x, y) as red, green, blue.
+    std::vector<int> At(int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + static_cast<size_t>(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return {r, g, b};
+    }
+};
+
+const uint32_t kOrange = MakeColour(250, 120, 10);
+const uint32_t kTeal = MakeColour(20, 160, 200);
+}  // namespace
+
+TEST(SdlPresenter, InPlaceAtScaleOneTheWindowShowsTheScenesColours) {
+    PresentedWindow pw(64, 48, 1);
+    ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
+    EXPECT_STREQ(pw.presenter.PathName(), "window surface");
+    Surface screen(64, 48);
+    SurfaceDamage damage;
+    ASSERT_TRUE(pw.presenter.AdoptInto(&screen)) << "the dummy driver's 32-bit surface is drawn in place";
+    screen.damage = &damage;
+    screen.Fill(kTeal);
+    screen.SetPixel(5, 7, kOrange);
+    damage.MarkEverything();
+    EXPECT_TRUE(pw.Present(screen, damage));
+    EXPECT_EQ(pw.At(5, 7), (std::vector<int>{250, 120, 10}));
+    EXPECT_EQ(pw.At(6, 7), (std::vector<int>{20, 160, 200}));
+    // What the scene reads back is what it wrote, whatever order the window keeps.
+    EXPECT_EQ(screen.GetPixel(5, 7), kOrange);
+}
+
+TEST(SdlPresenter, AtScaleTwoEachScenePixelIsATwoByTwoBlockInTheWindowsOrder) {
+    PresentedWindow pw(64, 48, 2);
+    ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
+    Surface screen(32, 24);
+    EXPECT_FALSE(pw.presenter.AdoptInto(&screen)) << "a scaled scene is copied, not drawn in place";
+    SurfaceDamage damage;
+    screen.damage = &damage;
+    screen.Fill(kTeal);
+    damage.MarkEverything();
+    ASSERT_TRUE(pw.Present(screen, damage));
+    damage.Clear();
+    // One changed pixel: only its block changes.
+    screen.SetPixel(3, 4, kOrange);
+    ASSERT_TRUE(pw.Present(screen, damage));
+    for (int y = 8; y < 10; ++y)
+        for (int x = 6; x < 8; ++x) EXPECT_EQ(pw.At(x, y), (std::vector<int>{250, 120, 10})) << x << "," << y;
+    EXPECT_EQ(pw.At(5, 8), (std::vector<int>{20, 160, 200}));
+    EXPECT_EQ(pw.At(8, 9), (std::vector<int>{20, 160, 200}));
+    EXPECT_EQ(pw.At(6, 10), (std::vector<int>{20, 160, 200}));
+    EXPECT_EQ(pw.presenter.partialPresents, 1);
+    EXPECT_EQ(pw.presenter.fullPresents, 1);
+}
+
+TEST(SdlPresenter, TheFpsBoxIsLaidOverTheScene) {
+    PresentedWindow pw(64, 48, 2);
+    ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
+    Surface screen(32, 24), box(10, 4);
+    screen.Fill(kTeal);
+    box.Fill(kOrange);
+    pw.presenter.SetOverlay(&box, 2, 40);
+    SurfaceDamage damage;
+    damage.MarkEverything();
+    ASSERT_TRUE(pw.Present(screen, damage));
+    EXPECT_EQ(pw.At(2, 40), (std::vector<int>{250, 120, 10}));
+    EXPECT_EQ(pw.At(11, 43), (std::vector<int>{250, 120, 10}));
+    EXPECT_EQ(pw.At(12, 43), (std::vector<int>{20, 160, 200}));
+    EXPECT_EQ(pw.At(2, 39), (std::vector<int>{20, 160, 200}));
+}
