@@ -2,8 +2,8 @@
 
 # Starts the saver with the given arguments; its log is $ROOT/saver.log.
 start_saver() {
-    run_as "$ROOT/bin/vandrel" "$@" >"$ROOT/saver.log" 2>&1 &
-    SAVER_PID=$!
+    run_as_bg "$ROOT/bin/vandrel" "$@" >"$ROOT/saver.log" 2>&1
+    SAVER_PID=$LAST_PID
 }
 
 # The exit status of the saver, once it has ended, into STATUS.
@@ -55,8 +55,8 @@ check_layer_shell() {
     pointer park 512 384 1824 768
     # (the layout: 1024x768 beside 800x600 logical pixels)
     # A terminal in a loud colour, to show that the saver covers windows.
-    run_as foot --override=colors.background=ff00ff --override=colors.alpha=1.0 sleep 60 >/dev/null 2>&1 &
-    FOOT_PID=$!
+    run_as_bg foot --override=colors.background=ff00ff --override=colors.alpha=1.0 sleep 60 >/dev/null 2>&1
+    FOOT_PID=$LAST_PID
     sleep 1.5
     run_as grim -o HEADLESS-1 "$SHOTS/before.png"
     start_saver --layer-shell --seed 7
@@ -85,6 +85,14 @@ check_layer_shell() {
         saver_status
     fi
     check_desktop_copy
+    # A stop signal ends it at once, quietly, with status 0.
+    start_saver --layer-shell
+    sleep 2
+    kill -TERM "$SAVER_PID"
+    ended_within "$SAVER_PID" 10 || fail "--layer-shell still running 1 s after SIGTERM"
+    saver_status
+    [ "$STATUS" -eq 0 ] || fail "--layer-shell ended with status $STATUS on SIGTERM"
+    say "--layer-shell ended on SIGTERM with status $STATUS"
     kill $FOOT_PID 2>/dev/null
 }
 

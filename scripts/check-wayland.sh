@@ -45,6 +45,12 @@ run_as() {
     $AS env -i PATH=/usr/bin:/bin HOME="$ROOT/home" XDG_RUNTIME_DIR="$ROOT/run" XDG_CONFIG_HOME="$ROOT/home/.config" \
         WAYLAND_DISPLAY=$SOCKET SDL_AUDIODRIVER=dummy "$@"
 }
+# The same in the background, the client itself in LAST_PID (not a shell around it).
+run_as_bg() {
+    (exec $AS env -i PATH=/usr/bin:/bin HOME="$ROOT/home" XDG_RUNTIME_DIR="$ROOT/run" \
+        XDG_CONFIG_HOME="$ROOT/home/.config" WAYLAND_DISPLAY=$SOCKET SDL_AUDIODRIVER=dummy "$@") &
+    LAST_PID=$!
+}
 
 # $1: number of headless outputs; the rest: lines of sway's configuration.
 start_sway() {
