@@ -71,6 +71,8 @@ void BufferPairTarget::Present(const PresentFrame& frame) {
     lacking.full = owedAll[current];
     memory = buffers[current].Target();
     MemoryTarget::Present(lacking);
+    // The overlay (the -fps box) is laid into every frame; its place changed too.
+    for (size_t i = SceneRects(); i < Written().size(); ++i) changed.push_back(Written()[i]);
     owed[current].clear();
     owedAll[current] = false;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "frontend/core/fps_overlay.h"
 #include "frontend/core/host_timers.h"
 #include "frontend/core/instance_seed.h"
 #include "frontend/core/messages.h"
@@ -46,6 +48,9 @@ int64_t NowMilliseconds() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
+
+// The process's processor time, every thread's, for the -fps line.
+int64_t ProcessorMilliseconds() { return static_cast<int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
 // What every output's saver shares.
 struct SaverRun {
@@ -96,7 +101,8 @@ private:
     bool Start();
     bool PaintStart();
     void Stop();
-    void Present();
+    // newFrame: a frame tick ran since the last presentation (what the -fps line counts).
+    void Present(bool newFrame);
 
     SaverRun* run;                        // shared by every output
     WaylandOutput* output;                // the output covered
@@ -117,6 +123,8 @@ private:
     StartPicture picture;                      // the backdrop, the output's copy, or black
     const Surface* desktopPicture = nullptr;   // what the scene reads as its desktop
     PresentPlan presentPlan;                   // kept between frames so its lists stay allocated
+    FpsOverlay fpsLine;                        // -fps: counts frames, composes the box
+    Surface fpsBox;                            // the composed box, laid over the buffer
     wl_callback* frame = nullptr;              // the frame callback asked for; null when none waits
     int64_t frameAskedAt = 0;                  // when it was asked for
     bool closed = false;                       // the compositor closed the surface
@@ -235,7 +243,7 @@ bool OutputSaver::Start() {
     }
     damage.MarkEverything();
     wl_surface_set_buffer_scale(surface, plan.bufferScale);
-    Present();
+    Present(true);
     return true;
 }
 
@@ -278,13 +286,14 @@ bool OutputSaver::Service(int64_t now) {
         saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
         ticked = true;
     }
-    if (ticked || damage.everything) Present();
+    if (ticked || damage.everything) Present(ticked);
     return true;
 }
 
 // Shows what changed since the last frame, when the compositor wants a frame and a
 // buffer is free; otherwise the changes wait in the damage record.
-void OutputSaver::Present() {
+void OutputSaver::Present(bool newFrame) {
+    if (run->cl->fps && newFrame) fpsLine.FrameShown(NowMilliseconds(), ProcessorMilliseconds());
     if (frame || !surface || !target.HasFreeBuffer()) return;
     PlanPresentation(damage, screen.Width(), screen.Height(), &presentPlan);
     damage.Clear();
@@ -292,6 +301,14 @@ void OutputSaver::Present() {
     f.screen = &screen;
     f.plan = &presentPlan;
     f.scale = plan.sceneScale;
+    if (run->cl->fps) {
+        // At the buffer's own resolution, over the scene.
+        fpsLine.Compose(screen, &fpsBox, plan.sceneScale, plan.bufferWidth, plan.bufferHeight);
+        const DamageRect r = fpsLine.Box(plan.bufferWidth, plan.bufferHeight);
+        f.overlay = &fpsBox;
+        f.overlayX = r.left;
+        f.overlayY = r.top;
+    }
     target.Present(f);
     frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &kFrameListener, this);
