@@ -59,7 +59,7 @@ clean:
 
 # Formats the C++ sources with .clang-format, in place; the generators' output is left
 # as they write it.
-GENERATED := world/sprite_frames.cpp world/finale_path.h
+GENERATED := world/sprite_frames.cpp world/sprite_frames.h world/finale_path.h
 .PHONY: format
 format:
 	git ls-files '*.cpp' '*.h' | grep -v -x -F $(addprefix -e ,$(GENERATED)) | xargs clang-format -i

@@ -3,6 +3,19 @@
 #include "world/geometry.h"
 
 namespace {
+// What tunes the Armageddon decoration: lifetimes in steps, speeds in pixels per tick.
+struct ArmageddonEffectTuning {
+    int puffStartSpread = 3;      // a glow puff starts at a step below this
+    int puffLastStep = 9;         // and fades out after this one
+    int puffStepsPerFrame = 2;    // each picture shows this many steps
+    int swirlStartSpread = 10;    // a swirl starts at a step below this
+    int swirlLastStep = 99;       // and ends after this one
+    int swirlStepsPerFrame = 20;  // each picture shows this many steps
+    int swirlSparkles = 2;        // sparkles it trails each tick
+    int sparkleSpread = 30;       // ... their speeds scattered over this square
+    double sparkleDrift = 0.1;    // ... scaled so
+};
+constexpr ArmageddonEffectTuning kTuning{};
 constexpr float kSwirlPull = 2.0f;  // speed change per tick toward the centre, per axis
 constexpr float kSwirlMaxSpeed = 15.0f;
 
@@ -26,19 +39,19 @@ CGlowPuff::CGlowPuff(float px, float py, float pvx, float pvy, int p, int t, Wor
 
 void CGlowPuff::Init() {
     CProjectile::Init();
-    step = RandomInt(3);
+    step = RandomInt(kTuning.puffStartSpread);
 }
 
 void CGlowPuff::Update() {
     x += vx;
     y += vy;
-    if (step > 9) dead = 1;
+    if (step > kTuning.puffLastStep) dead = true;
     CProjectile::Update();
 }
 
 void CGlowPuff::Draw(int rect[4]) {
     step += 1;
-    frame = kGlowFirstFrame + step / 2;
+    frame = kFrameGlowFirst + step / kTuning.puffStepsPerFrame;
     CProjectile::Draw(rect);
 }
 
@@ -54,7 +67,7 @@ CArmageddonSwirl::CArmageddonSwirl(float px, float py, float pvx, float pvy, int
 
 void CArmageddonSwirl::Init() {
     CProjectile::Init();
-    step = RandomInt(10);
+    step = RandomInt(kTuning.swirlStartSpread);
 }
 
 void CArmageddonSwirl::Update() {
@@ -63,18 +76,17 @@ void CArmageddonSwirl::Update() {
     PullToward(x, view->width / 2, vx);
     PullToward(y, view->height / 2, vy);
     CWorld* w = World();
-    for (int k = 0; k < 2; ++k) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>((a - 15) * 0.1),
-                        static_cast<float>((b - 15) * 0.1), 0, 0);
+    for (int k = 0; k < kTuning.swirlSparkles; ++k) {
+        const Scatter s = RandomScatter(kTuning.sparkleSpread);
+        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>(s.x * kTuning.sparkleDrift),
+                        static_cast<float>(s.y * kTuning.sparkleDrift), 0, 0);
     }
-    if (step > 99) dead = 1;
+    if (step > kTuning.swirlLastStep) dead = true;
     CProjectile::Update();
 }
 
 void CArmageddonSwirl::Draw(int rect[4]) {
     step += 1;
-    frame = kGlowFirstFrame + step / 20;
+    frame = kFrameGlowFirst + step / kTuning.swirlStepsPerFrame;
     CProjectile::Draw(rect);
 }

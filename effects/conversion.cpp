@@ -6,13 +6,38 @@
 #include "world/geometry.h"
 
 namespace {
-constexpr int kSpellFlightTicks = 12;     // the spell flies for this many updates
-constexpr int kSpellLastConvertAge = 17;  // last age at which people in reach are taken
-constexpr int kSpellIdleAge = 18;         // one quiet update before the spell ends
-constexpr float kSpellReach = 80.0f;      // conversion radius in pixels
-
-// A velocity component from a random draw 0..30, centred on zero and scaled.
-float Scatter(int a, double scale) { return static_cast<float>((a - 15) * scale); }
+// What tunes the conversion spell and its particles. Odds are draws of 0-32767 the
+// thing needs to beat; lifetimes are ticks or steps; speeds pixels per tick.
+struct ConversionTuning {
+    int spellFlightTicks = 12;     // the spell flies for this many updates
+    int spellLastConvertAge = 17;  // last age at which people in reach are taken
+    int spellIdleAge = 18;         // one quiet update before the spell ends
+    float spellReach = 80.0f;      // conversion radius in pixels
+    int takeOdds = 20000;          // before the last converting tick, a person in reach is taken on this
+    int throwerOdds = 30000;       // the odd one taken becomes a fire thrower
+    int spellLastStep = 5;         // the spell's last picture
+    int spellSparkles = 10;        // sparkles a tick
+    int sparkleSpread = 30;        // every burst of sparkles: speeds scattered over this square
+    double sparkleDrift = 0.1;     // ... scaled so
+    int ringMotes = 10;            // motes a tick in the ring round the stopped spell
+    int ringRadius = 68;           // ... its radius, plus the spell's age
+    float ringMoteSpeed = 3.0f;    // ... the motes' speed along the ring
+    int ringTurnSpread = 30;       // ... each a full turn over a draw up to this apart
+    float moteTurn = 0.05f;        // a swirl mote's turn, radians per tick
+    int moteSparks = 2;            // sparks a mote sheds each tick
+    double moteSparkDrift = 0.2;   // ... their speeds scaled so
+    int moteLastStep = 5;          // the mote's last picture
+    int sparkleAgeStep = 3276;     // a sparkle starts aged a draw over this
+    float sparkleSpin = 0.2f;      // radians per tick, one more on a coin toss
+    int sparkleLastAge = 15;       // a sparkle's life
+    int sparkleLastStep = 9;       // its last colour step
+    int sparkleColours = 4;        // colour variants
+    int sparkStartAge = 7;         // a spark starts aged a draw below this
+    int sparkLastAge = 14;         // a spark's life
+    int sparkLastStep = 5;         // its last colour step
+    int sparkJitter = 2;           // after its first tick it jitters by -1 to 1 pixels a tick
+};
+constexpr ConversionTuning kTuning{};
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -25,18 +50,18 @@ CConvertSpell::CConvertSpell(float px, float py, float pvx, float pvy, int p, in
 }
 
 void CConvertSpell::Update() {
-    if (age > kSpellIdleAge) {
-        dead = 1;
+    if (age > kTuning.spellIdleAge) {
+        dead = true;
         CProjectile::Update();
         return;
     }
-    if (age < kSpellFlightTicks) {
+    if (age < kTuning.spellFlightTicks) {
         x += vx;
         y += vy;
         CProjectile::Update();
         return;
     }
-    if (age == kSpellIdleAge) {
+    if (age == kTuning.spellIdleAge) {
         CProjectile::Update();
         return;
     }
@@ -44,12 +69,12 @@ void CConvertSpell::Update() {
     for (int i = 0; i < kMaxPeople; ++i) {
         CPerson* p = w->people[i];
         if (!p || p->tribe != 0) continue;
-        if (!(std::sqrt(static_cast<double>(DistanceSquared(x, y, p->x, p->y))) < kSpellReach)) continue;
+        if (!(std::sqrt(static_cast<double>(DistanceSquared(x, y, p->x, p->y))) < kTuning.spellReach)) continue;
         // Until the last converting tick only some of the people in reach are taken.
         const int r1 = Rand15();
-        if (r1 <= 20000 && age < kSpellLastConvertAge) continue;
+        if (r1 <= kTuning.takeOdds && age < kTuning.spellLastConvertAge) continue;
         const int r2 = Rand15();
-        if (r2 > 30000) {
+        if (r2 > kTuning.throwerOdds) {
             // The odd one is replaced on the spot by a fire thrower of the caster's tribe.
             const float oldX = p->x, oldY = p->y;
             delete p;
@@ -64,22 +89,22 @@ void CConvertSpell::Update() {
 
 void CConvertSpell::Draw(int rect[4]) {
     step += 1;
-    if (step > 5) step = 0;
-    frame = kGlowFirstFrame + step;
+    if (step > kTuning.spellLastStep) step = 0;
+    frame = kFrameGlowFirst + step;
     CWorld* w = World();
-    for (int k = 0; k < 10; ++k) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        w->CreateEffect(kEffectSparkle, x + vx, y + vy, Scatter(a, 0.1), Scatter(b, 0.1), 0, 0);
+    for (int k = 0; k < kTuning.spellSparkles; ++k) {
+        const Scatter s = RandomScatter(kTuning.sparkleSpread);
+        w->CreateEffect(kEffectSparkle, x + vx, y + vy, static_cast<float>(s.x * kTuning.sparkleDrift),
+                        static_cast<float>(s.y * kTuning.sparkleDrift), 0, 0);
     }
-    if (age >= kSpellFlightTicks) {
+    if (age >= kTuning.spellFlightTicks) {
         // The ring: motes at random points of a circle round the spell, moving along
         // its tangent. The turns accumulate from one mote to the next.
-        const float radius = static_cast<float>(age + 68);
+        const float radius = static_cast<float>(age + kTuning.ringRadius);
         float px = 0.0f, py = radius;
-        float qx = 3.0f, qy = 0.0f;
-        for (int k = 0; k < 10; ++k) {
-            const float t = RandomFloat(30);
+        float qx = kTuning.ringMoteSpeed, qy = 0.0f;
+        for (int k = 0; k < kTuning.ringMotes; ++k) {
+            const float t = RandomFloat(kTuning.ringTurnSpread);
             if (t == 0.0f) continue;  // the turn would be infinite: no mote this time
             const float angle = static_cast<float>(6.28319263 / t);
             RotateVector(px, py, angle);
@@ -102,20 +127,20 @@ CSwirlMote::CSwirlMote(float px, float py, float pvx, float pvy, int p, int t, W
 void CSwirlMote::Update() {
     x += vx;
     y += vy;
-    RotateVector(vx, vy, 0.05f);
+    RotateVector(vx, vy, kTuning.moteTurn);
     CProjectile::Update();
 }
 
 void CSwirlMote::Draw(int rect[4]) {
     CWorld* w = World();
-    for (int k = 0; k < 2; ++k) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        w->CreateEffect(kEffectSpark, x, y, Scatter(a, 0.2), Scatter(b, 0.2), 1, 0);
+    for (int k = 0; k < kTuning.moteSparks; ++k) {
+        const Scatter s = RandomScatter(kTuning.sparkleSpread);
+        w->CreateEffect(kEffectSpark, x, y, static_cast<float>(s.x * kTuning.moteSparkDrift),
+                        static_cast<float>(s.y * kTuning.moteSparkDrift), 1, 0);
     }
-    frame = kGlowFirstFrame + step;
+    frame = kFrameGlowFirst + step;
     step += 1;
-    if (step > 5) dead = 1;
+    if (step > kTuning.moteLastStep) dead = true;
     CProjectile::Draw(rect);
 }
 
@@ -130,31 +155,26 @@ CSparkle::CSparkle(float px, float py, float pvx, float pvy, int p, int t, World
 
 void CSparkle::Init() {
     CProjectile::Init();
-    age = Rand15() / 3276;
+    age = Rand15() / kTuning.sparkleAgeStep;
     const int r = Rand15();
-    const int k = Rand15() / 16384;
-    spin = r > 16384 ? -0.2f - static_cast<float>(k) : 0.2f + static_cast<float>(k);
-    param = RandomInt(4);
+    const int k = Rand15() / kPersonTuning.coinToss;
+    spin = r > kPersonTuning.coinToss ? -kTuning.sparkleSpin - static_cast<float>(k)
+                                      : kTuning.sparkleSpin + static_cast<float>(k);
+    param = RandomInt(kTuning.sparkleColours);
 }
 
 void CSparkle::Update() {
     x += vx;
     y += vy;
     RotateVector(vx, vy, spin);
-    if (age > 15) dead = 1;
+    if (age > kTuning.sparkleLastAge) dead = true;
     CProjectile::Update();
 }
 
 void CSparkle::Draw(int rect[4]) {
-    if (step < 9 && beat == 0) step += 1;
-    int offset;
-    switch (param) {
-    case 0: offset = 0; break;
-    case 1: offset = 36; break;
-    case 2: offset = 45; break;
-    default: offset = 54; break;
-    }
-    frame = 825 + offset + step;
+    if (step < kTuning.sparkleLastStep && beat == 0) step += 1;
+    // The last step of colour 0 shows the frame after its run, as it always has.
+    frame = kFrameSparkleFirst[param >= 0 && param <= 3 ? param : 3] + step;
     CProjectile::Draw(rect);
 }
 
@@ -169,29 +189,23 @@ CSpark::CSpark(float px, float py, float pvx, float pvy, int p, int t, WorldView
 
 void CSpark::Init() {
     CProjectile::Init();
-    age = RandomInt(7);
-    step = Rand15() > 16384 ? 1 : 0;
+    age = RandomInt(kTuning.sparkStartAge);
+    step = Rand15() > kPersonTuning.coinToss ? 1 : 0;
 }
 
 void CSpark::Update() {
     x += vx;
     y += vy;
     // After the first tick the creator's velocity gives way to a random jitter.
-    vx = static_cast<float>(RandomInt(2) - 1);
-    vy = static_cast<float>(RandomInt(2) - 1);
-    if (age > 14) dead = 1;
+    vx = static_cast<float>(RandomInt(kTuning.sparkJitter) - 1);
+    vy = static_cast<float>(RandomInt(kTuning.sparkJitter) - 1);
+    if (age > kTuning.sparkLastAge) dead = true;
     CProjectile::Update();
 }
 
 void CSpark::Draw(int rect[4]) {
-    if (beat == 0 && step < 5) step += 1;
-    int offset;
-    switch (param) {
-    case 1: offset = 0; break;
-    case 2: offset = 17; break;
-    case 3: offset = 23; break;
-    default: offset = 29; break;
-    }
-    frame = 819 + offset + step;
+    if (beat == 0 && step < kTuning.sparkLastStep) step += 1;
+    // Tribes 1-3 their own colour; anything else tribe 4's.
+    frame = kFrameSparkFirst[param >= 1 && param <= 3 ? param - 1 : 3] + step;
     CProjectile::Draw(rect);
 }

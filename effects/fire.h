@@ -10,7 +10,7 @@ public:
     void Update() override;
     void Draw(int rect[4]) override;
 
-    int hitTarget;  // 1 once it came within reach of its target
+    bool hitTarget;  // it came within reach of its target
 };
 
 class CFireTrail : public CProjectile {

@@ -10,6 +10,10 @@ constexpr int kBolts = 3;                  // bolts drawn together
 constexpr int kBoltPoints = 15;            // points per bolt, the two ends included
 constexpr int kPointStride = 5;            // point j of bolt c is element kPointStride * j + c
 constexpr float kSegment = 0.0714285746f;  // 1/14: fourteen segments from caster to target
+constexpr int kLastAge = 3;                // the bolts last this many ticks
+constexpr int kJag = 20;                   // inner points lie up to half this off the straight line
+constexpr int kColourSpread = 100;         // each channel up to this much above its least
+constexpr int kLeastRedGreen = 100, kLeastBlue = 155;
 }  // namespace
 
 CLightning::CLightning(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
@@ -28,7 +32,7 @@ void CLightning::Init() {
 }
 
 void CLightning::Update() {
-    if (age > 3) dead = 1;
+    if (age > kLastAge) dead = true;
     CProjectile::Update();
 }
 
@@ -36,24 +40,23 @@ void CLightning::Draw(int rect[4]) {
     CWorld* w = World();
     const CPerson* p = w->PersonAt(target);
     if (!p) {
-        dead = 1;
+        dead = true;
         std::copy(drawRect, drawRect + 4, rect);
         return;
     }
     const float dx = p->x - x, dy = p->y - y;
-    const int r1 = RandomInt(100);
-    const int r2 = RandomInt(100);
-    const int r3 = RandomInt(100);
-    const uint32_t colour = MakeColour(100 + r3, 100 + r2, 155 + r1);
+    const int r1 = RandomInt(kColourSpread);
+    const int r2 = RandomInt(kColourSpread);
+    const int r3 = RandomInt(kColourSpread);
+    const uint32_t colour = MakeColour(kLeastRedGreen + r3, kLeastRedGreen + r2, kLeastBlue + r1);
     for (int c = 0; c < kBolts; ++c) {
         float cx = x, cy = y;
         for (int j = 0; j < kBoltPoints; ++j) {
             const int i = kPointStride * j + c;
             if (j >= 1 && j <= kBoltPoints - 2) {
-                const int ox = RandomInt(20) - 10;
-                const int oy = RandomInt(20) - 10;
-                boltX[i] = cx + static_cast<float>(ox);
-                boltY[i] = cy + static_cast<float>(oy);
+                const Scatter s = RandomScatter(kJag);
+                boltX[i] = cx + static_cast<float>(s.x);
+                boltY[i] = cy + static_cast<float>(s.y);
             } else {
                 boltX[i] = cx;
                 boltY[i] = cy;

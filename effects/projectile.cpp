@@ -6,12 +6,12 @@
 #include "platform/debug_log.h"
 
 CProjectile::CProjectile(float px, float py, float pvx, float pvy, int p, int t, WorldView* v)
-    : kind(0), age(0), param(p), x(px), y(py), vx(pvx), vy(pvy), dead(0), beat(0), target(t), step(0),
+    : kind(0), age(0), param(p), x(px), y(py), vx(pvx), vy(pvy), dead(false), beat(0), target(t), step(0),
       frame(0), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, view(v) {}
 
 void CProjectile::Init() {
     age = 0;
-    dead = 0;
+    dead = false;
     beat = 0;
     step = 0;
     frame = 0;

@@ -2,6 +2,7 @@
 // tick, drawing one atlas frame and erasing it from the background.
 #pragma once
 
+#include "world/sprite_frames.h"
 #include "world/world.h"
 
 // Effect kind numbers used by CreateEffect.
@@ -18,9 +19,6 @@ enum EffectKind {
     kEffectLightning = 10,
     kEffectArmageddonSwirl = 11,
 };
-
-// The glowing column, atlas frames 345-350: the spell, the swirl mote and the glow puff.
-constexpr int kGlowFirstFrame = 345;
 
 class CProjectile {
 public:
@@ -39,7 +37,7 @@ public:
     int param;         // creator's value: caster's tribe, colour variant, flames per tick
     float x, y;        // position; the sprite is centred here
     float vx, vy;      // velocity in pixels per tick
-    int dead;          // 1 = removed after this tick's Erase
+    bool dead;         // removed after this tick's Erase
     int beat;          // cycles 0, 1, 2
     int target;        // a person slot, for the kinds that use one
     int step;          // per-kind animation or lifetime counter

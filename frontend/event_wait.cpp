@@ -9,16 +9,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 namespace {
-volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT arrived
+volatile std::sig_atomic_t gStopSignal = 0;  // SIGTERM or SIGINT, once one arrived; else 0
 int gWakePipe[2] = {-1, -1};                 // written by the signal handler, watched by the loop's wait
 
 // Longest sleep when no timer runs, so the watched window is still looked at now and then.
 constexpr int64_t kIdleMilliseconds = 250;
 
-void OnStopSignal(int) {
-    gStopSignal = 1;
+void OnStopSignal(int signal) {
+    gStopSignal = signal;
     if (gWakePipe[1] >= 0) {
         const int saved = errno;
         const char byte = 1;
@@ -45,6 +46,21 @@ void InstallStopSignals() {
 }
 
 bool StopSignalled() { return gStopSignal != 0; }
+
+void EndByStopSignal() {
+    const int signal = gStopSignal;
+    if (signal == 0) return;
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
 
 EventWait::EventWait(_XDisplay* display) : x(display), lastPump(Now()) {}
 

@@ -11,6 +11,10 @@ struct _XDisplay;
 void InstallStopSignals();
 // A stop signal arrived.
 bool StopSignalled();
+// After a clean teardown, a saver stopped by a signal ends by that signal, as hacks do:
+// XScreenSaver takes an exit with status 0 after its SIGTERM for an abnormal end.
+// Returns only when no stop signal arrived.
+void EndByStopSignal();
 
 // Without an X connection to wait on, SDL's own wait is used, which a signal does not
 // end: it waits in slices this long so SIGTERM still ends the saver within one tick.

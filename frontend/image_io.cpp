@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -9,14 +11,44 @@
 #include "frontend/front_ends.h"
 #include "frontend/core/picture_fit.h"
 #include "frontend/core/picture_header.h"
+#include "frontend/jpeg_decode.h"
 #include "shell/output_file.h"
 #include "shell/saver_window.h"
 
 namespace {
+// Standard error pointed at /dev/null while it lives: the decoders' libraries (libpng,
+// libtiff) print raw lines of their own about damaged files, where the saver says in
+// one line of its own what went wrong. Pictures are read before any other thread runs.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved(dup(2)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved;  // the real standard error, put back on destruction
+};
+
+// SDL_image's reason, or a plain one when it gives none.
+std::string DecoderReason() {
+    const char* said = IMG_GetError();
+    return said && *said ? said : "the picture data is damaged or in a form that cannot be decoded";
+}
+
 // Decodes the picture at path into 0x00BBGGRR pixels, or null with a one-line message.
 // The size comes from the header first: a picture too large to decode is refused
-// before the decoder allocates for it.
-SDL_Surface* DecodePicture(const std::string& path, std::string* error) {
+// before the decoder allocates for it. A JPEG is decoded no larger than need asks.
+SDL_Surface* DecodePicture(const std::string& path, const PictureNeed& need, std::string* error) {
     const std::string failure = "vandrel: cannot read picture '" + path + "': ";
     PictureHeader header;
     std::string reason;
@@ -24,9 +56,21 @@ SDL_Surface* DecodePicture(const std::string& path, std::string* error) {
         *error = failure + reason;
         return nullptr;
     }
+    QuietStandardError quiet;
+    if (header.format == PictureFormat::Jpeg) {
+        bool handled = true;
+        SDL_Surface* jpeg = DecodeJpeg(path, need, &handled, &reason);
+        if (handled && !jpeg) *error = failure + (reason.empty() ? "the JPEG data is damaged" : reason);
+        if (handled) return jpeg;
+    }
+    if (!DecodeCostAllowed(header.width, header.height, header.width * header.height * 4, need, &reason)) {
+        *error = failure + reason;
+        return nullptr;
+    }
+    SDL_ClearError();
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        *error = failure + IMG_GetError();
+        *error = failure + DecoderReason();
         return nullptr;
     }
     // The decoder's own idea of the size is held to the same limit.
@@ -40,11 +84,36 @@ SDL_Surface* DecodePicture(const std::string& path, std::string* error) {
     if (!rgba) *error = "vandrel: cannot convert picture '" + path + "': " + SDL_GetError();
     return rgba;
 }
+
+// The picture at path, decoded for need, as a surface at its decoded size.
+bool DecodeInto(const std::string& path, const PictureNeed& need, Surface* out, std::string* error) {
+    SDL_Surface* rgba = DecodePicture(path, need, error);
+    if (!rgba) return false;
+    if (!out->TryResize(rgba->w, rgba->h)) {
+        *error = "vandrel: cannot read picture '" + path + "': not enough memory for it";
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+    SDL_LockSurface(rgba);
+    const size_t pitch = static_cast<size_t>(rgba->pitch);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                                static_cast<size_t>(y) * pitch);
+        uint32_t* dst = out->Row(y);
+        for (int x = 0; x < rgba->w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
 }  // namespace
 
 bool LoadPicture(const std::string& path, int w, int h, Surface* out, std::string* error) {
+    PictureNeed need;
+    need.width = w;
+    need.height = h;
     Surface picture;
-    if (!LoadPictureAsIs(path, &picture, error)) return false;
+    if (!DecodeInto(path, need, &picture, error)) return false;
     // Keeping the picture's shape, centred on black.
     FitPicture(picture, w, h, out, PictureFit::Inside);
     if (out->Width() == w && out->Height() == h) return true;
@@ -106,23 +175,22 @@ bool SavePng(const Surface& surface, const OutputTarget& target, const std::stri
     return true;
 }
 
-bool LoadPictureAsIs(const std::string& path, Surface* out, std::string* error) {
-    SDL_Surface* rgba = DecodePicture(path, error);
-    if (!rgba) return false;
-    if (!out->TryResize(rgba->w, rgba->h)) {
-        *error = "vandrel: cannot read picture '" + path + "': not enough memory for it";
-        SDL_FreeSurface(rgba);
-        return false;
+bool LoadPictureAsIs(const std::string& path, int coverW, int coverH, Surface* out, std::string* error) {
+    PictureNeed need;
+    need.width = coverW;
+    need.height = coverH;
+    need.cover = true;
+    return DecodeInto(path, need, out, error);
+}
+
+bool LoadOnePictureOf(const std::vector<std::string>& pictures, uint32_t pick, int coverW, int coverH, Surface* out,
+                      std::string* said) {
+    constexpr size_t kTries = 8;
+    const size_t tries = std::min(pictures.size(), kTries);
+    for (size_t i = 0; i < tries; ++i) {
+        std::string error;
+        if (LoadPictureAsIs(pictures[(pick + i) % pictures.size()], coverW, coverH, out, &error)) return true;
+        *said += error + (i + 1 == tries ? "; starting from black\n" : "; trying another\n");
     }
-    SDL_LockSurface(rgba);
-    const size_t pitch = static_cast<size_t>(rgba->pitch);
-    for (int y = 0; y < rgba->h; ++y) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
-                                                                static_cast<size_t>(y) * pitch);
-        uint32_t* dst = out->Row(y);
-        for (int x = 0; x < rgba->w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return false;
 }

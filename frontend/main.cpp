@@ -4,8 +4,10 @@
 
 #include "frontend/front_ends.h"
 #include "frontend/wayland/layer_shell_saver.h"
+#include "shell/standard_streams.h"
 
 int main(int argc, char** argv) {
+    ReopenClosedStandardStreams();
     CommandLine cl;
     if (!TakeCommandLine(argc, argv, &cl)) return 2;
     switch (cl.mode) {

@@ -10,6 +10,9 @@
 #include "frontend/sdl_sound_device.h"
 
 namespace {
+// SDL makes no window wider or taller than this.
+constexpr int kMaxSdlWindowSide = 16384;
+
 SaverMode ModeOf(RunMode mode) {
     if (mode == RunMode::FullScreen) return SaverMode::FullScreen;
     if (mode == RunMode::Embedded) return SaverMode::Embedded;
@@ -142,6 +145,23 @@ void SaverSession::SizeOwnWindow() {
     if (mode == SaverMode::Window) WindowModeSize(&width, &height);
 }
 
+void SaverSession::MonitorOfWindow(ScaleQuestion* q) const {
+    q->screenWidth = width;
+    q->screenHeight = height;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    if (mode == SaverMode::Window && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        q->screenWidth = bounds.w;
+        q->screenHeight = bounds.h;
+    }
+    float diagonal = 0, across = 0, down = 0;
+    // Full screen and the real root window span monitors of any density: none is taken.
+    const bool oneMonitor =
+        mode == SaverMode::Window || (mode == SaverMode::Embedded && haveX && target != x11.RootWindowId());
+    if (oneMonitor && display >= 0 && SDL_GetDisplayDPI(display, &diagonal, &across, &down) == 0)
+        q->monitorDpi = across;
+}
+
 int SaverSession::WindowScale() const {
     ScaleQuestion q;
     q.requested = cl.scale;
@@ -150,13 +170,22 @@ int SaverSession::WindowScale() const {
     q.preview = mode == SaverMode::Embedded && cl.windowId != 0;
     q.windowWidth = width;
     q.windowHeight = height;
-    ScreenSize(&q.screenWidth, &q.screenHeight);
+    MonitorOfWindow(&q);
     if (haveX) q.xftDpi = x11.XftDpi();
     q.gdkScale = std::getenv("GDK_SCALE");
     return ChooseScale(q);
 }
 
+bool SaverSession::FullScreenFits(std::string* error) const {
+    if (mode != SaverMode::FullScreen || (width <= kMaxSdlWindowSide && height <= kMaxSdlWindowSide)) return true;
+    *error = "vandrel: the screen is " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels, larger than the " + std::to_string(kMaxSdlWindowSide) +
+             " a side a full-screen window can have; --root draws on the whole screen";
+    return false;
+}
+
 bool SaverSession::OpenWindow(std::string* error) {
+    if (!FullScreenFits(error)) return false;
     // On a palette screen SDL may choose a DirectColor visual whose colours show only
     // while its table is installed: ask for the screen's own visual instead.
     if (haveX && x11.Depth() == 8 && mode != SaverMode::Embedded)

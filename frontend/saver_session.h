@@ -14,6 +14,7 @@
 #include "frontend/core/fps_overlay.h"
 #include "frontend/core/input_policy.h"
 #include "frontend/core/present_plan.h"
+#include "frontend/core/scale_choice.h"
 #include "frontend/core/saver_stop.h"
 #include "frontend/core/start_picture.h"
 #include "frontend/sdl_host.h"
@@ -61,6 +62,14 @@ private:
     void ScreenSize(int* width, int* height) const;
     // The scene's scale for the window at its current size.
     int WindowScale() const;
+    // The monitor the scale is chosen for. A daemon gives each monitor a window of its
+    // own, which is that monitor; full screen spans every monitor of the X screen; an
+    // ordinary window shows on the monitor SDL places it on. The density where the
+    // monitor's physical size is known.
+    void MonitorOfWindow(ScaleQuestion* q) const;
+    // A full-screen window cannot cover an X screen larger than SDL's limit: says so, and
+    // what covers it instead. False with that message.
+    bool FullScreenFits(std::string* error) const;
 
     // Delivers events and timers until the saver ends; the exit status.
     int Loop();

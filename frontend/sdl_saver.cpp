@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontend/core/session_bus.h"
 #include "frontend/event_wait.h"
 #include "frontend/front_ends.h"
 #include "frontend/saver_session.h"
@@ -160,6 +161,7 @@ int SaverSession::Finish(int status) {
 
 int RunSaverWindow(const CommandLine& cl) {
     InstallStopSignals();
+    KeepOffNewSessionBuses();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -168,6 +170,11 @@ int RunSaverWindow(const CommandLine& cl) {
     if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     // A full-screen Wayland window has no frame to draw (libdecor would only say it has no plugin).
     if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-    SaverSession session(cl);
-    return session.Run();
+    int status = 0;
+    {
+        SaverSession session(cl);
+        status = session.Run();
+    }
+    if (status == 0) EndByStopSignal();
+    return status;
 }

@@ -11,7 +11,9 @@ void SaverSession::ReadStartPicture() {
     ImagePreferences prefs;
     if (mode == SaverMode::Embedded && cl.backdrop.empty()) {
         const char* home = std::getenv("HOME");
-        prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults());
+        std::string warning;
+        prefs = LoadImagePreferences(home ? home : "", XScreenSaverAppDefaults(), &warning);
+        if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     }
     Surface desktop;
     bool got = false;
@@ -41,12 +43,13 @@ bool SaverSession::ReadScreenshot(Surface* out) {
 bool SaverSession::ReadRandomPicture(const std::string& folder, Surface* out) {
     const std::vector<std::string> pictures = PicturesIn(folder);
     if (pictures.empty()) {
-        std::fprintf(stderr, "vandrel: no pictures in '%s'; starting from black\n", folder.c_str());
+        std::fprintf(stderr, "vandrel: no pictures in %s; starting from black\n", QuotedForMessage(folder).c_str());
         return false;
     }
+    // A damaged picture gives way to another (see LoadOnePictureOf).
     const uint32_t pick = cl.haveSeed ? cl.seed : InstanceSeedNow(target);
-    std::string error;
-    if (LoadPictureAsIs(PickRandomPicture(pictures, pick), out, &error)) return true;
-    std::fprintf(stderr, "%s; starting from black\n", error.c_str());
-    return false;
+    std::string said;
+    const bool got = LoadOnePictureOf(pictures, pick, width, height, out, &said);
+    std::fputs(said.c_str(), stderr);
+    return got;
 }

@@ -12,9 +12,12 @@ bool PackableSurface(const SDL_Surface* s) {
 }
 
 // A window surface a surface can draw into directly: 32-bit pixels with 8-bit channels
-// in either order.
+// in either order, and no alpha (the scene leaves those bits 0, which a compositor would
+// show as transparent).
 bool InPlaceFormat(const SDL_Surface* s, bool* redHigh) {
-    if (!s || s->format->BytesPerPixel != 4 || s->pitch % 4 != 0 || s->format->Gmask != 0xFF00u) return false;
+    if (!s || s->format->BytesPerPixel != 4 || s->pitch % 4 != 0 || s->format->Gmask != 0xFF00u ||
+        s->format->Amask != 0)
+        return false;
     *redHigh = s->format->Rmask == 0xFF0000u && s->format->Bmask == 0xFFu;
     return *redHigh || (s->format->Rmask == 0xFFu && s->format->Bmask == 0xFF0000u);
 }
@@ -30,8 +33,8 @@ bool SdlSurfaceTarget::Attach() {
     memory.pitch = s->pitch;
     memory.width = s->w;
     memory.height = s->h;
-    memory.packing =
-        PixelPacking::FromMasks(s->format->BytesPerPixel, s->format->Rmask, s->format->Gmask, s->format->Bmask);
+    memory.packing = PixelPacking::FromMasks(s->format->BytesPerPixel, s->format->Rmask, s->format->Gmask,
+                                             s->format->Bmask, s->format->Amask);
     return true;
 }
 
@@ -133,8 +136,10 @@ bool XImageTarget::Attach(uint64_t x11Window, bool ownWindow, std::string* error
     if (indexed) {
         BuildColourTable();
     } else {
+        // A 32-bit deep window (ARGB, under a compositor) holds alpha in the bits no colour uses.
+        const uint32_t alpha = a.depth == 32 ? 0xFFFFFFFFu : 0;
         memory.packing = PixelPacking::FromMasks(image->bits_per_pixel / 8, a.visual->red_mask, a.visual->green_mask,
-                                                 a.visual->blue_mask);
+                                                 a.visual->blue_mask, alpha);
     }
     return true;
 }

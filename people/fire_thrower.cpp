@@ -5,19 +5,24 @@
 #include "world/sound_bank.h"
 
 namespace {
-constexpr float kFireballSpeed = 10.0f;
-
-// Squared reaches, in pixels squared.
-constexpr float kFightSearchReach2 = 250000;  // 500 px: a fighter looking for someone
-constexpr float kStandAndThrow2 = 25000;      // about 158 px: near enough to stop walking
-constexpr float kRouseReach2 = 500000;        // about 707 px: the target notices
-constexpr float kThrowReach2 = 250000;        // 500 px: far enough to aim a fireball
-
-constexpr int kAimBand = 175;  // within 5 degrees of the target's line
-
-// Frame bases per tribe 1-4; any other tribe uses base 0.
-constexpr int kThrowingBase[4] = {1057, 1080, 1103, 1126};
-constexpr int kWalkingBase[4] = {897, 937, 977, 1017};
+// What tunes a fire thrower. Odds are draws of 0-32767 the thing needs to beat; reaches
+// are squared pixels; angles in degrees are heading differences (180: straight on).
+struct FireThrowerTuning {
+    float seekReach2 = 250000;     // 500 px: a fighter looking for someone
+    float closeReach2 = 25000;     // about 158 px: near enough to stop walking and throw
+    float rouseReach2 = 500000;    // about 707 px: the target notices
+    float throwReach2 = 250000;    // 500 px: near enough to aim a fireball
+    double aimBand = 175;          // within 5 degrees of the target's line
+    int throwOdds = 30000;         // a throw, when aimed and in reach
+    int throwTicks = 4;            // the throw's wind-up
+    int throwAnimLast = 4;         // its last animation step
+    TickSpan recoveryTicks{8, 3};  // after the throw, before fighting on
+    float fireballSpeed = 10.0f;   // pixels per tick
+    // Turning toward a goal: quick when far off the line, finer nearer it.
+    double farOff = 90, nearOff = 160;                        // bands of the heading difference
+    float farTurn = 0.3f, nearTurn = 0.1f, fineTurn = 0.01f;  // radians per tick in each band
+};
+constexpr FireThrowerTuning kTuning{};
 }  // namespace
 
 CFireThrower::CFireThrower(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -31,7 +36,7 @@ void CFireThrower::Update() {
     case kStateIdle: UpdateIdle(); break;
     case kStateFighting:
         if (target == -1)
-            SeekEnemy(kFightSearchReach2);
+            SeekEnemy(kTuning.seekReach2);
         else
             AttackTarget();
         break;
@@ -41,7 +46,7 @@ void CFireThrower::Update() {
     case kStateSpiritRising: SpiritRisingStep(); break;
     case kStateThrowing: UpdateThrowing(); break;
     case kStateRecovering:
-        if (timer == 0) state = kStateFighting;
+        if (timer == 0) Enter(kStateFighting);
         break;
     default: break;  // held by Armageddon, or nothing of its own
     }
@@ -52,19 +57,7 @@ void CFireThrower::UpdateIdle() {
     if (IdleChoiceDue()) LineUpOrFight();
 }
 
-void CFireThrower::UpdateLiningUp() {
-    const LineUpCourse course = ChooseLineUpCourse();
-    if (course == kLineUpStand) {
-        UpdateWaiting();
-    } else if (course == kLineUpWalk) {
-        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
-        TurnToward(gx, gy);
-        ArriveOrWalk(DistanceSquared(gx, gy));
-    }
-    Move();
-}
-
-void CFireThrower::UpdateWaiting() {
+void CFireThrower::StandInLine() {
     CWorld* w = World();
     if (target != -1 && w->armageddonState == kArmageddonFight) {
         StartArmageddonFight();
@@ -74,12 +67,12 @@ void CFireThrower::UpdateWaiting() {
 }
 
 void CFireThrower::StartArmageddonFight() {
-    state = kStateFighting;
+    Enter(kStateFighting);
     subState = 0;
     // The place keeps its flag; the world clears every flag when the sequence ends.
     // Should the opposite tribe have nobody left, fight whoever is nearest instead:
     // the place number must not be mistaken for a person slot.
-    target = FindEnemy(OppositeTribe(tribe), kRaidReachSquared, false);
+    target = FindEnemy(OppositeTribe(tribe), kPersonTuning.raidReach2, false);
 }
 
 void CFireThrower::AttackTarget() {
@@ -91,21 +84,21 @@ void CFireThrower::AttackTarget() {
     const float gx = t->x, gy = t->y;
     const float d2 = DistanceSquared(gx, gy);
     TurnToward(gx, gy);
-    if (d2 > kStandAndThrow2) {
-        speed = kWalkSpeed;
+    if (d2 > kTuning.closeReach2) {
+        speed = kPersonTuning.walkSpeed;
         timer = 0;
-        if (d2 < kRouseReach2) RouseTarget(*t);
+        if (d2 < kTuning.rouseReach2) RouseTarget(*t);
     } else {
         speed = 0;
     }
 
     const double r2 = HeadingDifference(gx - x, gy - y, dirX, dirY);
-    if (Rand15() > 30000 && d2 < kThrowReach2 && (r2 > kAimBand || r2 < -kAimBand) && timer == 0) {
+    if (Rand15() > kTuning.throwOdds && d2 < kTuning.throwReach2 && (r2 > kTuning.aimBand || r2 < -kTuning.aimBand) &&
+        timer == 0) {
         if (t->state == kStateLiningUp) LeaveLineUp(w, *t);
-        timer = 4;
         speed = 0;
         anim = 0;
-        state = kStateThrowing;
+        Enter(kStateThrowing, kTuning.throwTicks);
     }
     Move();
 }
@@ -114,9 +107,8 @@ void CFireThrower::UpdateThrowing() {
     if (timer != 0) return;
     CWorld* w = World();
     w->PlaySoundEffect(kSoundFireCast);
-    w->CreateEffect(kEffectFireball, x, y, dirX * kFireballSpeed, dirY * kFireballSpeed, tribe, target);
-    state = kStateRecovering;
-    timer = RandomInt(3) + 8;
+    w->CreateEffect(kEffectFireball, x, y, dirX * kTuning.fireballSpeed, dirY * kTuning.fireballSpeed, tribe, target);
+    Enter(kStateRecovering, kTuning.recoveryTicks.Draw());
 }
 
 void CFireThrower::TurnToward(float gx, float gy) {
@@ -124,18 +116,18 @@ void CFireThrower::TurnToward(float gx, float gy) {
     // offset (standing on the goal) has heading 0, so r stays a number.
     const double r = HeadingDifference(gx - x, gy - y, dirX, dirY);
     float a;
-    if (r > 0 && r < 90)
-        a = -0.3f;
-    else if (r > -90 && r < 0)
-        a = 0.3f;
-    else if (r > 0 && r < 160)
-        a = -0.1f;
-    else if (r > -160 && r < 0)
-        a = 0.1f;
-    else if (r > 0 && r < kAimBand)
-        a = -0.01f;
-    else if (r > -kAimBand)
-        a = 0.01f;
+    if (r > 0 && r < kTuning.farOff)
+        a = -kTuning.farTurn;
+    else if (r > -kTuning.farOff && r < 0)
+        a = kTuning.farTurn;
+    else if (r > 0 && r < kTuning.nearOff)
+        a = -kTuning.nearTurn;
+    else if (r > -kTuning.nearOff && r < 0)
+        a = kTuning.nearTurn;
+    else if (r > 0 && r < kTuning.aimBand)
+        a = -kTuning.fineTurn;
+    else if (r > -kTuning.aimBand)
+        a = kTuning.fineTurn;
     else
         return;
     RotateVector(dirX, dirY, a);
@@ -146,7 +138,7 @@ void CFireThrower::JoinTribe(int newTribe) { ConvertToTribe(newTribe); }
 void CFireThrower::Draw(int rect[4]) {
     if (state == kStateThrowing) {
         anim = anim + 1;
-        if (anim > 4) anim = 0;
+        if (anim > kTuning.throwAnimLast) anim = 0;
     } else if (state != kStateDying) {
         AdvanceWalkAnim();
     }
@@ -159,6 +151,7 @@ int CFireThrower::ChooseFrame() const {
     int hurt;
     if (HurtFrame(s, &hurt)) return hurt;
     // Throwing shows each picture for two steps.
-    if (state == kStateThrowing) return SectorRunFrame(TribeFrameBase(kThrowingBase, tribe), s, 2, anim / 2);
-    return WalkFrame(kWalkingBase, s);
+    if (state == kStateThrowing)
+        return SectorRunFrame(TribeFrameBase(kFrameThrowerThrowFirst, tribe), s, kFrameThrowerThrowSteps, anim / 2);
+    return WalkFrame(kFrameThrowerWalkFirst, kFrameThrowerStandFirst, s);
 }

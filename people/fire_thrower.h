@@ -16,12 +16,11 @@ private:
     // The sprite frame for the current state, facing and animation step.
     int ChooseFrame() const;
     void UpdateIdle();
-    void UpdateLiningUp();
-    void UpdateWaiting();
+    void StandInLine() override;
     void StartArmageddonFight();
     void AttackTarget();
     void UpdateThrowing();
 
     // One turning step toward (gx, gy): quick when far off the line, fine near it.
-    void TurnToward(float gx, float gy);
+    void TurnToward(float gx, float gy) override;
 };

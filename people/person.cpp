@@ -8,30 +8,31 @@
 #include "world/sound_bank.h"
 
 CPerson::CPerson(float px, float py, int t, WorldView* v)
-    : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(0), tribe(t),
-      state(kStateIdle), subState(0), turnTicks(0), cycle(0), toggle(0), target(-1), timer(0), footprints(1), anim(0),
-      frame(0), view(v), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, footSide(-1) {}
+    : kind(0), x(px), y(py), dirX(0), dirY(-1), vx(0), vy(0), turnRate(0), speed(0), wounds(0), dead(false), tribe(t),
+      state(kStateIdle), subState(0), turnTicks(0), cycle(0), toggle(0), target(-1), timer(0), footprints(true),
+      pathWalker(false), anim(0), frame(0), view(v), drawRect{0, 0, 0, 0}, eraseRect{0, 0, 0, 0}, footSide(-1) {}
 
 void CPerson::Init() {
     vx = vy = 0;
     dirX = 0;
     dirY = -1;
-    const float a = static_cast<float>(Rand15() * 0.000191753672);
+    const float a = static_cast<float>(Rand15() * kPersonTuning.turnPerDraw);
     RotateVector(dirX, dirY, a);
     speed = 0;
-    state = kStateIdle;
+    Enter(kStateIdle);
     subState = 0;
     turnTicks = 0;
-    cycle = RandomInt(10);
+    cycle = RandomInt(kPersonTuning.cycleLast);
     toggle = RandomInt(2);
     target = -1;
     timer = 0;
     wounds = 0;
-    dead = 0;
-    anim = RandomInt(4);
+    dead = false;
+    anim = RandomInt(kFrameVillagerWalkSteps);
     frame = 0;
     footSide = -1;
-    footprints = 1;
+    footprints = true;
+    pathWalker = false;
     drawRect[0] = drawRect[2] = static_cast<int>(x);
     drawRect[1] = drawRect[3] = static_cast<int>(y);
     std::copy(drawRect, drawRect + 4, eraseRect);
@@ -40,7 +41,7 @@ void CPerson::Init() {
 void CPerson::Update() {
     cycle += 1;
     toggle += 1;
-    if (cycle > 10) cycle = 0;
+    if (cycle > kPersonTuning.cycleLast) cycle = 0;
     if (toggle > 1) toggle = 0;
     if (timer > 0) timer -= 1;
     std::copy(drawRect, drawRect + 4, eraseRect);
@@ -85,7 +86,7 @@ uint32_t InkedPixel(const FootprintInk& ink, uint32_t c, int px, int py) {
 bool CPerson::StepsLeaveFootprint() const {
     const Settings* settings = World()->settings;
     if (!(x >= 0 && x <= view->width && y >= 0 && y <= view->height)) return false;
-    if (settings->footprintAmount <= 0 || footprints != 1) return false;
+    if (settings->footprintAmount <= 0 || !footprints) return false;
     if (state == kStateKnockedBack || state == kStateDying || state == kStateSpiritRising) return false;
     return speed > 0 && toggle == 0;
 }
@@ -109,10 +110,14 @@ void CPerson::LeaveFootprint() {
     FootprintInk ink{pathWalker, plinth, plinth != 0 && w->round61 < 40, 0, 0, view->desktop};
     // Computed in floating point so a huge stored amount cannot overflow.
     ink.divisor = plinth == 0 ? static_cast<float>(amount * 0.002 + 1) : 400.0f / (static_cast<float>(amount) + 1.0f);
-    const int tx = static_cast<int>(x) % 400;
-    const int ty = static_cast<int>(y) % 140;
+    // The goal is the tile's pixel beside the feet, wrapped inside the part that repeats:
+    // near a tile's right or bottom edge the point beside the feet lies in the next tile.
+    const int tx = static_cast<int>(x) % kTileWidth;
+    const int ty = static_cast<int>(y) % kTileHeight;
+    const int sx = static_cast<int>(tx + ax), sy = static_cast<int>(ty + ay);
     if (ink.towardPlinth && view->plinth)
-        ink.plinthGoal = view->plinth->GetPixel(static_cast<int>(tx + ax), static_cast<int>(ty + ay));
+        ink.plinthGoal = view->plinth->GetPixel((sx % kTileWidth + kTileWidth) % kTileWidth,
+                                                (sy % kTileHeight + kTileHeight) % kTileHeight);
     else if (ink.towardPlinth)
         ink.plinthGoal = 0xFFFFFFFFu;
 
@@ -172,13 +177,14 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
         const CPerson* p = w->people[i];
         if (!p || p == this) continue;
         if (p->tribe == 0 || p->tribe == tribe || (onlyTribe != 0 && p->tribe != onlyTribe)) continue;
-        if (skipPathWalkers && p->wounds <= -1) continue;
+        if (skipPathWalkers && p->pathWalker) continue;
         if (p->kind != kKindVillager && p->kind != kKindFireThrower) continue;
         if (p->state == kStateDying || p->state == kStateSpiritRising) continue;
         if (!IsStrictlyInsideScreen(*p)) continue;
         const float d2 = DistanceSquared(p->x, p->y);
         // The coin is tossed only for a nearer candidate within reach.
-        if ((d2 < bestD || bestD == 0) && ((d2 < reach2 && Rand15() > 16384) || w->armageddonState != kArmageddonOff)) {
+        if ((d2 < bestD || bestD == 0) &&
+            ((d2 < reach2 && Rand15() > kPersonTuning.coinToss) || w->armageddonState != kArmageddonOff)) {
             best = i;
             bestD = d2;
         }
@@ -186,14 +192,20 @@ int CPerson::FindEnemy(int onlyTribe, float reach2, bool skipPathWalkers) const 
     return best;
 }
 
+void CPerson::KnockBack(int woundsTaken) {
+    wounds += woundsTaken;
+    pathWalker = false;
+    Enter(kStateKnockedBack, kPersonTuning.knockBackTicks);
+}
+
 void CPerson::KnockedBackStep() {
-    vx = -10 * dirX;
-    vy = -10 * dirY;
-    speed = 10;
+    vx = -kPersonTuning.knockBackSpeed * dirX;
+    vy = -kPersonTuning.knockBackSpeed * dirY;
+    speed = kPersonTuning.knockBackSpeed;
     x += vx;
     y += vy;
     if (timer == 0) {
-        state = kStateFighting;
+        Enter(kStateFighting);
         speed = 0;
         target = -1;
     }
@@ -202,17 +214,16 @@ void CPerson::KnockedBackStep() {
 void CPerson::DyingStep() {
     if (timer != 0 || toggle != 0) return;
     anim += 1;
-    if (anim > 2) {
-        state = kStateSpiritRising;
-        timer = 200;
-        vy = -2;
+    if (anim > kPersonTuning.dyingSteps) {
+        Enter(kStateSpiritRising, kPersonTuning.spiritTicks);
+        vy = kPersonTuning.spiritRise;
     }
 }
 
 void CPerson::SpiritRisingStep() {
     y += vy;
-    if (toggle == 0 && vy > -20) vy -= 1;
-    if (timer == 0 || y < -20) dead = 1;
+    if (toggle == 0 && vy > kPersonTuning.spiritTopRise) vy -= 1;
+    if (timer == 0 || y < kPersonTuning.spiritGoneAbove) dead = true;
 }
 
 void CPerson::ConvertToTribe(int newTribe) {
@@ -220,24 +231,23 @@ void CPerson::ConvertToTribe(int newTribe) {
     CWorld* w = World();
     w->PlaySoundEffect(kSoundConvert);
     w->CreateEffect(kEffectSwirlMote, x, y, 0, 0, newTribe, target);
-    state = kStateIdle;
+    Enter(kStateIdle, kPersonTuning.convertedIdleTicks.Draw());
     subState = 0;
     speed = 0;
     target = -1;
-    timer = 10 + RandomInt(30);
     // Thirty sparks over a 31 x 31 square, drifting up above the person and down below.
-    for (int i = 0; i < 30; ++i) {
-        const int a = RandomInt(30) - 15;
-        const int b = RandomInt(30) - 15;
-        w->CreateEffect(kEffectSpark, x + a, y + b, 0, static_cast<float>(b) * 0.0333333351f, newTribe, 0);
+    for (int i = 0; i < kPersonTuning.convertSparks; ++i) {
+        const Scatter s = RandomScatter(kPersonTuning.convertSparkSpread);
+        w->CreateEffect(kEffectSpark, x + s.x, y + s.y, 0, static_cast<float>(s.y) * kPersonTuning.convertSparkDrift,
+                        newTribe, 0);
     }
 }
 
 void CPerson::StartDyingIfWounded() {
-    if (wounds > 5 && state != kStateDying && state != kStateSpiritRising && state != kStateKnockedBack) {
-        state = kStateDying;
+    if (wounds > kPersonTuning.woundsToFall && state != kStateDying && state != kStateSpiritRising &&
+        state != kStateKnockedBack) {
+        Enter(kStateDying, kPersonTuning.dyingTicks.Draw());
         anim = 0;
-        timer = 10 + RandomInt(10);
     }
 }
 
@@ -295,19 +305,37 @@ void LeaveLineUp(CWorld* world, CPerson& p) {
 
 // ---- Shared by villagers and fire throwers ----
 
+void CPerson::StartFighting() {
+    Enter(kStateFighting);
+    subState = 0;
+    target = -1;
+}
+
+void CPerson::UpdateLiningUp() {
+    const LineUpCourse course = ChooseLineUpCourse();
+    if (course == kLineUpStand) {
+        StandInLine();
+    } else if (course == kLineUpWalk) {
+        const SlotTable& table = World()->lineUp[tribe - 1];
+        const float gx = table.x[target], gy = table.y[target];
+        TurnToward(gx, gy);
+        ArriveOrWalk(DistanceSquared(gx, gy));
+    }
+    Move();
+}
+
 CPerson::LineUpCourse CPerson::ChooseLineUpCourse() {
     if (target == -1) {
         if (!IsTribe(tribe)) {
-            state = kStateIdle;
+            Enter(kStateIdle, 0);
             subState = 0;
-            timer = 0;
         } else {
             ClaimLineUpSlot();
         }
     }
     if (subState == kSubStateInPlace) return kLineUpStand;
     if (!LineUpFlag(World(), tribe, target)) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         subState = 0;
         return kLineUpGiveUp;
     }
@@ -315,70 +343,70 @@ CPerson::LineUpCourse CPerson::ChooseLineUpCourse() {
 }
 
 void CPerson::ArriveOrWalk(float d2) {
-    if (d2 <= kArrivedSquared) {
+    if (d2 <= kPersonTuning.arrived2) {
         subState = kSubStateInPlace;
         speed = 0;
-        timer = 100;
+        timer = kPersonTuning.lineUpWaitTicks;
     } else {
-        speed = kWalkSpeed;
+        speed = kPersonTuning.walkSpeed;
     }
 }
 
 bool CPerson::IdleChoiceDue() {
     speed = 0;
     if (World()->armageddonState == kArmageddonFight) {
-        state = kStateFighting;
+        Enter(kStateFighting);
         target = -1;
     }
-    return timer == 0 && Rand15() > 12000;
+    return timer == 0 && Rand15() > kPersonTuning.idleChoiceOdds;
 }
 
 void CPerson::LineUpOrFight() {
-    if (Rand15() > 16384 && World()->armageddonState != kArmageddonFight) {
-        state = kStateLiningUp;
+    if (Rand15() > kPersonTuning.coinToss && World()->armageddonState != kArmageddonFight) {
+        Enter(kStateLiningUp);
         subState = 0;
         target = -1;
         anim = 0;
     } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
+        StartFighting();
     }
 }
 
 bool CPerson::RaidDue() {
-    return Rand15() > 32700 && timer == 0 && cycle == 0 && target != -1 && World()->armageddonState == kArmageddonOff;
+    return Rand15() > kPersonTuning.raidOdds && timer == 0 && cycle == 0 && target != -1 &&
+           World()->armageddonState == kArmageddonOff;
 }
 
 void CPerson::LeadRaid(bool skipPathWalkers) {
     CWorld* w = World();
     const int raided = ChooseRaidTribe(w->tribeCounts, tribe);
-    const int enemy = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+    const int enemy = FindEnemy(raided, kPersonTuning.raidReach2, skipPathWalkers);
     if (enemy < 0) {
-        timer = 30;
+        timer = kPersonTuning.raidRetryTicks;
         return;
     }
     LeaveLineUp(w, *this);
     target = enemy;
-    state = kStateFighting;
+    Enter(kStateFighting);
     subState = kSubStateRaiding;
 
     int recruits = 0;
-    for (int i = 0; i < kMaxPeople && recruits < kMaxRecruits; ++i) {
+    for (int i = 0; i < kMaxPeople && recruits < kPersonTuning.maxRecruits; ++i) {
         CPerson* q = w->people[i];
         if (!q || q->tribe != tribe || q->kind != kind) continue;
         if (q->state != kStateLiningUp || q->subState != kSubStateInPlace) continue;
         // Each recruit gets its own pick, still measured from the leader.
-        const int found = FindEnemy(raided, kRaidReachSquared, skipPathWalkers);
+        const int found = FindEnemy(raided, kPersonTuning.raidReach2, skipPathWalkers);
         if (found < 0 || q->target < 0 || q->target >= kSlotTableSize) continue;
-        q->state = kStateFighting;
+        q->Enter(kStateFighting);
         q->subState = kSubStateRaiding;
         LeaveLineUp(w, *q);
         q->target = found;
         recruits += 1;
     }
     // A raid of 14 or 15 gets the great war cry.
-    w->PlaySoundEffect(recruits < 14 ? kSoundAttack3A + RandomInt(kWarCryCount) : kSoundAttack99);
+    w->PlaySoundEffect(recruits < kPersonTuning.greatWarCryRecruits ? kSoundAttack3A + RandomInt(kWarCryCount)
+                                                                    : kSoundAttack99);
 }
 
 void CPerson::SeekEnemy(float reach2) {
@@ -386,13 +414,13 @@ void CPerson::SeekEnemy(float reach2) {
     speed = 0;
     const int enemy = FindEnemy(0, reach2, false);
     if (enemy < 0) {
-        timer = 10;
-        state = kStateIdle;
+        Enter(kStateIdle, kPersonTuning.seekRetryTicks);
         subState = 0;
         return;
     }
     target = enemy;
-    if (Rand15() > 20000) World()->PlaySoundEffect(kSoundAttack1A + Rand15() / 10922);
+    if (Rand15() > kPersonTuning.battleCryOdds)
+        World()->PlaySoundEffect(kSoundAttack1A + Rand15() / kPersonTuning.battleCryStep);
 }
 
 CPerson* CPerson::FightTarget() {
@@ -402,8 +430,8 @@ CPerson* CPerson::FightTarget() {
         return t;
     target = -1;
     speed = 0;
-    if (subState != kSubStateRaiding) state = kStateIdle;  // a raider keeps looking
-    timer = 1;
+    if (subState != kSubStateRaiding) Enter(kStateIdle);  // a raider keeps looking
+    timer = kPersonTuning.lostTargetTicks;
     return nullptr;
 }
 
@@ -413,31 +441,35 @@ void CPerson::RouseTarget(CPerson& t) {
     if (HoldsLineUpSlot(t)) {
         const bool gesturing = t.state == kStateGesturing;
         LeaveLineUp(World(), t);
-        if (!gesturing) t.state = kStateFighting;
+        if (!gesturing) t.Enter(kStateFighting);
     }
     t.target = OwnSlot();
 }
 
 void CPerson::AdvanceWalkAnim() {
     if (speed > 0 && toggle == 1) anim += 1;
-    if (anim > 3) anim = 0;
+    if (anim > kPersonTuning.walkAnimLast) anim = 0;
 }
 
 bool CPerson::HurtFrame(int sector, int* f) const {
     switch (state) {
-    case kStateKnockedBack: *f = TribeFrameBase(kKnockedBackFrames, tribe) + sector; return true;
-    case kStateDying: *f = SectorRunFrame(TribeFrameBase(kDyingFrames, tribe), sector, 3, anim); return true;
-    case kStateSpiritRising: *f = TribeFrameBase(kDyingFrames, tribe) + kSpiritFrameOffset; return true;
+    case kStateKnockedBack: *f = TribeFrameBase(kFrameKnockedBackFirst, tribe) + sector; return true;
+    case kStateDying:
+        *f = SectorRunFrame(TribeFrameBase(kFrameDyingFirst, tribe), sector, kFrameDyingSteps, anim);
+        return true;
+    case kStateSpiritRising: *f = TribeFrameBase(kFrameSpiritFirst, tribe); return true;
     default: return false;
     }
 }
 
-int CPerson::WalkFrame(const int (&walkBases)[4], int sector) const {
-    const int base = TribeFrameBase(walkBases, tribe);
-    return speed > 0 ? SectorRunFrame(base, sector, 4, anim) : base + kStandingFrameOffset + sector;
+int CPerson::WalkFrame(const int (&walkFirsts)[4], const int (&standFirsts)[4], int sector) const {
+    if (speed > 0) return SectorRunFrame(TribeFrameBase(walkFirsts, tribe), sector, kFrameVillagerWalkSteps, anim);
+    return (IsTribe(tribe) ? standFirsts[tribe - 1] : kFrameVillagerStandUnaligned) + sector;
 }
 
-int TribeFrameBase(const int (&bases)[4], int tribe) { return IsTribe(tribe) ? bases[tribe - 1] : 0; }
+int TribeFrameBase(const int (&firsts)[4], int tribe) {
+    return IsTribe(tribe) ? firsts[tribe - 1] : kFrameVillagerWalkUnaligned;
+}
 
 int SectorRunFrame(int base, int sector, int length, int step) {
     return sector >= 5 ? base + length * sector + length - 1 - step : base + length * sector + step;

@@ -2,25 +2,29 @@
 // footprints, drawing one atlas frame and erasing it again.
 #pragma once
 
+#include "world/geometry.h"
+#include "world/sprite_frames.h"
 #include "world/world.h"
 
 // Person state numbers, shared by the kinds and by the world.
 enum PersonState {
-    kStateWandering = 0,      // walking about (Shaman: choosing a target)
-    kStateIdle = 1,           // standing
-    kStateFighting = 2,       // seeking and attacking an enemy
-    kStateHeld = 3,           // held by Armageddon (Shaman: approaching a target)
-    kStatePausing = 4,        // Shaman only
-    kStateCasting = 5,        // Shaman only
-    kStatePunching = 6,       // the four ticks after a blow
-    kStateKnockedBack = 7,    // thrown back after a blow or blast
-    kStateGesturing = 8,      // standing and gesturing
-    kStateLiningUp = 9,       // walking to, or standing in, a line-up slot
-    kStateDying = 10,         // collapsing
-    kStateSpiritRising = 11,  // the spirit rises off the top of the screen
-    kStateThrowing = 12,      // fire thrower only
-    kStateWalkingPath = 13,   // path walker of the finale
-    kStateRecovering = 14,    // fire thrower only, after a throw
+    kStateWandering = 0,        // walking about
+    kStateIdle = 1,             // standing
+    kStateFighting = 2,         // seeking and attacking an enemy
+    kStateHeld = 3,             // held by Armageddon
+    kStatePausing = 4,          // Shaman only
+    kStateCasting = 5,          // Shaman only
+    kStatePunching = 6,         // the four ticks after a blow
+    kStateKnockedBack = 7,      // thrown back after a blow or blast
+    kStateGesturing = 8,        // standing and gesturing
+    kStateLiningUp = 9,         // walking to, or standing in, a line-up slot
+    kStateDying = 10,           // collapsing
+    kStateSpiritRising = 11,    // the spirit rises off the top of the screen
+    kStateThrowing = 12,        // fire thrower only
+    kStateWalkingPath = 13,     // path walker of the finale
+    kStateRecovering = 14,      // fire thrower only, after a throw
+    kStateChoosingTarget = 15,  // Shaman only: looking for an unaligned person to convert
+    kStateApproaching = 16,     // Shaman only: walking up to its chosen person
 };
 
 // Sub-states of villagers and fire throwers; 0 is each state's ordinary course.
@@ -35,22 +39,52 @@ enum PersonSubState {
 // Person kind numbers used by CreatePerson.
 enum PersonKind { kKindVillager = 0, kKindShaman = 1, kKindFireThrower = 2 };
 
-// Walking pace of every kind, in pixels per tick.
-constexpr float kWalkSpeed = 2.0f;
-// A walker within about 5.3 pixels of its goal (squared: 28) has arrived.
-constexpr float kArrivedSquared = 28.0f;
-// A raid leader takes at most this many waiting people of its kind along.
-constexpr int kMaxRecruits = 15;
-// Raids and the battle look for enemies within 2048 pixels: anywhere on the screen.
-constexpr float kRaidReachSquared = 4194304;
+// A number of ticks drawn at random: least + RandomInt(spread), one draw.
+struct TickSpan {
+    int least;   // the fewest ticks
+    int spread;  // how many more at most
+    int Draw() const { return least + RandomInt(spread); }
+};
 
-// Atlas frames villagers and fire throwers share, by tribe 1-4 (other tribes use base 0).
-constexpr int kKnockedBackFrames[4] = {623, 631, 639, 647};  // one frame per facing sector
-constexpr int kDyingFrames[4] = {719, 744, 769, 794};        // a run of three per sector ...
-constexpr int kSpiritFrameOffset = 24;                       // ... and then the spirit
-constexpr int kStandingFrameOffset = 32;  // in a walking set: after the eight runs, one frame per sector
-// The first frame of a tribe's set.
-int TribeFrameBase(const int (&bases)[4], int tribe);
+// What tunes the steps every kind of person shares. Odds are draws of 0-32767: the thing
+// happens when the draw is above them. Reaches are squared pixels.
+struct PersonTuning {
+    float walkSpeed = 2.0f;                   // walking pace of every kind, pixels per tick
+    float arrived2 = 28.0f;                   // within about 5.3 pixels of its goal a walker has arrived
+    int maxRecruits = 15;                     // a raid leader takes at most this many waiting people along
+    int greatWarCryRecruits = 14;             // a raid this large gets the great war cry
+    float raidReach2 = 4194304;               // raids and the battle look 2048 pixels: the whole screen
+    int coinToss = 16384;                     // heads
+    int idleChoiceOdds = 12000;               // standing idle with the timer out: choosing what next
+    int raidOdds = 32700;                     // waiting in line: leading a raid, now and then
+    int battleCryOdds = 20000;                // a fighter that found its enemy cries out
+    int battleCryStep = 10922;                // ... the draw over this picks one of three cries
+    int lineUpWaitTicks = 100;                // in its slot, a while before the next raid
+    int raidRetryTicks = 30;                  // nobody to raid: waiting before trying again
+    int seekRetryTicks = 10;                  // nobody to fight: idle this long
+    int lostTargetTicks = 1;                  // a fight target gone: looking again next tick
+    int knockBackTicks = 3;                   // thrown back this long after a blow or blast
+    float knockBackSpeed = 10;                // ... this fast, pixels per tick
+    int woundsToFall = 5;                     // more wounds than this and the person collapses
+    TickSpan dyingTicks{10, 10};              // the collapse starts after this long
+    int dyingSteps = 2;                       // the collapse's last step, then the spirit rises
+    int spiritTicks = 200;                    // a spirit rises at most this long
+    float spiritRise = -2;                    // its first speed, pixels per tick (up)
+    float spiritTopRise = -20;                // the fastest it rises
+    float spiritGoneAbove = -20;              // and gone once this far above the screen
+    TickSpan convertedIdleTicks{10, 30};      // idle after joining a tribe
+    int convertSparks = 30;                   // sparks over the converted person
+    int convertSparkSpread = 30;              // ... scattered over a square this wide
+    float convertSparkDrift = 0.0333333351f;  // ... drifting by a thirtieth of their offset
+    int walkAnimLast = 3;                     // the walk's last picture
+    int cycleLast = 10;                       // the 11-tick cycle's last count; a new person starts anywhere in it
+    double turnPerDraw = 0.000191753672;      // a new person faces a random way: radians per unit of a draw
+};
+inline constexpr PersonTuning kPersonTuning{};
+
+// The first frame of a tribe's run; anyone outside the four tribes is drawn from the
+// unaligned villager's frames.
+int TribeFrameBase(const int (&firsts)[4], int tribe);
 // Frame `step` of a sector's run of `length` frames from `base`: sector s's run starts at
 // base + length x s, and the left-facing sectors (5-7) play their runs backwards.
 int SectorRunFrame(int base, int sector, int length, int step);
@@ -65,6 +99,16 @@ public:
     virtual void Draw(int rect[4]);
     virtual void Erase(int rect[4]);
     virtual void JoinTribe(int newTribe);
+
+    // Puts the person into a state, with a new countdown or keeping the one it has.
+    void Enter(int newState, int newTimer) {
+        state = newState;
+        timer = newTimer;
+    }
+    void Enter(int newState) { state = newState; }
+    // Struck by a blow or a blast: the wounds count, and it is thrown back for three
+    // ticks. A path walker struck is one no longer.
+    void KnockBack(int woundsTaken);
 
     // Marks the background under the feet; called by the base Update.
     void LeaveFootprint();
@@ -92,17 +136,18 @@ public:
     float vx, vy;      // displacement of the last move; vy is also the spirit's rising speed
     float turnRate;    // radians per tick of the current wandering turn
     float speed;       // pixels per tick along the facing
-    int wounds;        // blows and blasts taken; -1 marks a path walker
-    int dead;          // 1 = removed after this tick's Erase
+    int wounds;        // blows and blasts taken; a path walker starts at -1, one blow in hand
+    bool dead;         // removed after this tick's Erase
     int tribe;         // 0 unaligned, 1-4 the tribes
     int state;         // PersonState
     int subState;      // meaning depends on the state (PersonSubState for the common ones)
-    int turnTicks;     // ticks left of a wandering turn; a path walker's path group
+    int turnTicks;     // ticks left of a wandering turn
     int cycle;         // 0..10, advanced every tick
     int toggle;        // 0, 1, advanced every tick
     int target;        // person slot, line-up slot or path point by state; -1 = none
     int timer;         // countdown to 0, lowered every tick
-    int footprints;    // 1 = leaves footprints
+    bool footprints;   // leaves footprints (a path walker: its pen is down)
+    bool pathWalker;   // walks the finale's path; never counted as a newcomer's place
     int anim;          // animation step within the current frame set
     int frame;         // the atlas frame the base Draw draws
     WorldView* view;   // the world's view record; not owned
@@ -132,6 +177,12 @@ protected:
     // walk to (the table is full) goes idle; the others walk to their slot.
     enum LineUpCourse { kLineUpStand, kLineUpWalk, kLineUpGiveUp };
     LineUpCourse ChooseLineUpCourse();
+    // Lining up: claims a slot, walks to it and stands there (StandInLine) until the battle
+    // or a raid; moves at the speed set.
+    void UpdateLiningUp();
+    // A tick standing in the line-up slot, and one turning step toward a goal: each kind's own.
+    virtual void StandInLine() {}
+    virtual void TurnToward(float, float) {}
     // The walk to the slot, after turning toward it: within reach it stands (a while
     // before its next raid), else it walks on. It stops where it is, not on the exact spot.
     void ArriveOrWalk(float d2);
@@ -139,6 +190,8 @@ protected:
     // Standing idle: stops, turns to fight once the battle is on, and says whether it is
     // time to choose what next (the timer has run out and the draw is above 12000).
     bool IdleChoiceDue();
+    // Fighting, with no target yet: the next ticks look for one.
+    void StartFighting();
     // The last of the idle choices: line up on a coin toss (not in the battle), else fight.
     void LineUpOrFight();
     // Whether a raid starts from the line-up this tick (a rare draw, made every waiting tick).
@@ -160,8 +213,8 @@ protected:
     void AdvanceWalkAnim();
     // The frames of the shared states: knocked back, dying, rising as a spirit.
     bool HurtFrame(int sector, int* frame) const;
-    // Walking or standing, from a tribe's walking set.
-    int WalkFrame(const int (&walkBases)[4], int sector) const;
+    // Walking or standing, from a tribe's walking and standing runs.
+    int WalkFrame(const int (&walkFirsts)[4], const int (&standFirsts)[4], int sector) const;
 };
 
 // Tribes 1-4 are the four tribes; 0 is unaligned.

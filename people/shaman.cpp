@@ -5,24 +5,43 @@
 #include "world/sound_bank.h"
 
 namespace {
-constexpr float kApproachTurn = 0.314159f;  // radians per tick toward a target
-constexpr float kStationTurn = 0.15f;       // radians per tick on the way to the station
-constexpr float kFacingTurn = 0.05f;        // radians per tick facing the middle
-constexpr float kCastRange2 = 10000.0f;     // casting range, 100 px, squared
-constexpr float kStationReach2 = 20.0f;     // close enough to the station, squared
-constexpr float kThirtieth = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
-constexpr int kConversionCast = 5;          // subState while the spell being cast converts
-
-// First atlas frame of each tribe's 72-frame Shaman block; tribe 0 (none) draws frame 0.
-constexpr int kTribeFrameBase[5] = {0, 200, 272, 351, 423};
-
-// Frame offsets by facing sector 0-7 (down, down-right, ... down-left). Sectors 5 to 7
-// run backwards through the sheet, so their animation step is subtracted.
-constexpr int kPauseOffset[8] = {0, 2, 4, 6, 8, 10, 12, 14};
-constexpr int kCastOffset[8] = {48, 51, 54, 57, 60, 65, 68, 71};
-constexpr int kStillOffset[8] = {0, 2, 4, 6, 8, 10, 12, 14};
-constexpr int kWalkOffset[8] = {16, 20, 24, 28, 32, 39, 43, 47};
-constexpr int kAnimSign[8] = {1, 1, 1, 1, 1, -1, -1, -1};
+// What tunes a Shaman. Odds are draws of 0-32767 the thing needs to beat; reaches are
+// squared pixels; angles in degrees are heading differences (180: straight on).
+struct ShamanTuning {
+    float approachTurn = 0.314159f;       // radians per tick toward a target
+    float stationTurn = 0.15f;            // radians per tick on the way to the station
+    double stationOnCourse = 165;         // ... no turn within 15 degrees of it (one side only)
+    float facingTurn = 0.05f;             // radians per tick facing the middle
+    double facingOnCourse = 170;          // ... no turn within 10 degrees
+    float castReach2 = 10000.0f;          // casting range, 100 px
+    double castFacing = 150;              // casting needs the target within 30 degrees of the facing
+    float stationReach2 = 20.0f;          // close enough to the station
+    int pauseOdds = 28000;                // standing idle: a pause
+    TickSpan pauseTicks{10, 10};          // ... this long
+    int chooseOdds = 28000;               // standing idle with the timer out: choosing a new target
+    int castTicks = 20;                   // the hands are raised this long
+    int restTicks = 30;                   // after a cast, before the next
+    int spellSoundOdds = 20000;           // which of the two conversion sounds
+    float spellSpeed = 10;                // the conversion spell's speed, pixels per tick
+    float spellRise = 5;                  // ... starting this far above the Shaman
+    int sparkles = 10;                    // sparkles from the raised hands per tick
+    int sparkleSpread = 30;               // ... scattered over this square of speeds, tenths of a pixel
+    float sparkleSpeed = 0.1f;            // ... scaled so
+    float sparkleRise = 15;               // ... starting this far above the Shaman
+    TickSpan duelTicks{40, 30};           // the wait between duel spells
+    int duelPoseTicks = 20;               // the casting pose covers the last ticks of each wait
+    int lightningDraw = 10;               // a draw of 0 to this ...
+    int lightningOdds = 2;                // ... at most this: lightning, else a fireball
+    float duelSpellTicks = 1.0f / 30.0f;  // a duel spell covers the offset in 30 ticks
+    int boltJitter = 6;                   // lightning's speed is off by up to half this, each way
+    float boltRise = 10;                  // lightning starts this far above the Shaman
+    int walkAnimLast = 3;                 // the walk's last picture
+    int pauseHalfCycle = 5;               // the pause's pictures change at this point of the 11-tick cycle
+    int castRaiseAt[2] = {4, 9};          // casting raises the hands at these points of the cycle
+    int castAnimLast = 2;                 // the cast's last picture
+};
+constexpr ShamanTuning kTuning{};
+constexpr int kConversionCast = 5;  // subState while the spell being cast converts
 }  // namespace
 
 CShaman::CShaman(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -79,10 +98,13 @@ void CShaman::Update() {
         return;
     }
     switch (state) {
-    case kStateWandering: ChooseTarget(); break;
+    case kStateChoosingTarget: ChooseTarget(); break;
     case kStateIdle: Idle(); break;
     case kStatePausing: Pause(); break;
-    case kStateHeld: Approach(); break;
+    case kStateApproaching:
+    case kStateHeld:  // held by Armageddon's line-up: once released it checks its target as an approach does
+        Approach();
+        break;
     case kStateCasting: Cast(); break;
     default: break;
     }
@@ -90,7 +112,7 @@ void CShaman::Update() {
 
 void CShaman::ChooseTarget() {
     if (target != -1) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         return;
     }
     CPerson** people = World()->people;
@@ -111,7 +133,7 @@ void CShaman::ChooseTarget() {
         }
     }
     if (chosen == -1) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         return;
     }
 
@@ -126,33 +148,32 @@ void CShaman::ChooseTarget() {
             yielded = true;
         } else {
             rival->target = -1;
-            rival->state = kStateWandering;
+            rival->Enter(kStateChoosingTarget);
         }
     }
     if (!yielded) {
         target = chosen;
-        state = kStateHeld;
+        Enter(kStateApproaching);
     }
 }
 
 void CShaman::Idle() {
     speed = 0;
-    if (Rand15() > 28000) {
-        state = kStatePausing;
-        timer = RandomInt(10) + 10;
+    if (Rand15() > kTuning.pauseOdds) {
+        Enter(kStatePausing, kTuning.pauseTicks.Draw());
         return;
     }
-    if (timer == 0 && Rand15() > 28000) state = kStateWandering;
+    if (timer == 0 && Rand15() > kTuning.chooseOdds) Enter(kStateChoosingTarget);
 }
 
 void CShaman::Pause() {
-    if (timer == 0) state = kStateWandering;
+    if (timer == 0) Enter(kStateChoosingTarget);
 }
 
 void CShaman::Approach() {
     const CPerson* prey = World()->PersonAt(target);
     if (!prey || prey->tribe != 0) {
-        state = kStateIdle;
+        Enter(kStateIdle);
         target = -1;
         return;
     }
@@ -162,16 +183,15 @@ void CShaman::Approach() {
 
     // No dead zone: the Shaman zig-zags about the line to its target.
     if (r > 0)
-        RotateVector(dirX, dirY, -kApproachTurn);
+        RotateVector(dirX, dirY, -kTuning.approachTurn);
     else if (r < 0)
-        RotateVector(dirX, dirY, kApproachTurn);
+        RotateVector(dirX, dirY, kTuning.approachTurn);
 
-    speed = d2 > kCastRange2 ? kWalkSpeed : 0.0f;
+    speed = d2 > kTuning.castReach2 ? kPersonTuning.walkSpeed : 0.0f;
 
     // Within 100 px and facing the target within 30 degrees: raise the hands.
-    if (d2 < kCastRange2 && timer == 0 && (r > 150 || r < -150)) {
-        timer = 20;
-        state = kStateCasting;
+    if (d2 < kTuning.castReach2 && timer == 0 && (r > kTuning.castFacing || r < -kTuning.castFacing)) {
+        Enter(kStateCasting, kTuning.castTicks);
         subState = kConversionCast;
         cycle = 0;
         anim = 0;
@@ -180,24 +200,24 @@ void CShaman::Approach() {
 }
 
 void CShaman::Cast() {
-    if (anim == 2) ReleaseSparkles();
+    if (anim == kTuning.castAnimLast) ReleaseSparkles();
     if (timer != 0) return;
     if (subState == kConversionCast) {
-        World()->CreateEffect(kEffectConvertSpell, x, y - 5, dirX * 10, dirY * 10, tribe, target);
-        World()->PlaySoundEffect(Rand15() > 20000 ? kSoundConvertSpell : kSoundConvert2);
+        World()->CreateEffect(kEffectConvertSpell, x, y - kTuning.spellRise, dirX * kTuning.spellSpeed,
+                              dirY * kTuning.spellSpeed, tribe, target);
+        World()->PlaySoundEffect(Rand15() > kTuning.spellSoundOdds ? kSoundConvertSpell : kSoundConvert2);
     }
-    state = kStateIdle;
+    Enter(kStateIdle, kTuning.restTicks);
     target = -1;
-    timer = 30;
     anim = 0;
 }
 
 void CShaman::ReleaseSparkles() {
-    for (int i = 0; i < 10; ++i) {
-        const int a = RandomInt(30);
-        const int b = RandomInt(30);
-        World()->CreateEffect(kEffectSparkle, x, y - 15, static_cast<float>(a - 15) * 0.1f,
-                              static_cast<float>(b - 15) * 0.1f, 0, 0);
+    for (int i = 0; i < kTuning.sparkles; ++i) {
+        const Scatter s = RandomScatter(kTuning.sparkleSpread);
+        World()->CreateEffect(kEffectSparkle, x, y - kTuning.sparkleRise,
+                              static_cast<float>(s.x) * kTuning.sparkleSpeed,
+                              static_cast<float>(s.y) * kTuning.sparkleSpeed, 0, 0);
     }
 }
 
@@ -205,38 +225,38 @@ void CShaman::ArmageddonUpdate() {
     float sx, sy, fx, fy;
     Station(*view, tribe, &sx, &sy, &fx, &fy);
     const float dx = sx - x, dy = sy - y;
-    if (DistanceSquared(sx, sy) > kStationReach2) {
+    if (DistanceSquared(sx, sy) > kTuning.stationReach2) {
         // No turn for r <= -165 but one for r >= 165: the Shaman weaves on its way.
         const double r = HeadingDifference(dx, dy, dirX, dirY);
-        if (r > 0 && r < 165)
-            RotateVector(dirX, dirY, -kStationTurn);
-        else if (r > -165)
-            RotateVector(dirX, dirY, kStationTurn);
-        speed = kWalkSpeed;
+        if (r > 0 && r < kTuning.stationOnCourse)
+            RotateVector(dirX, dirY, -kTuning.stationTurn);
+        else if (r > -kTuning.stationOnCourse)
+            RotateVector(dirX, dirY, kTuning.stationTurn);
+        speed = kPersonTuning.walkSpeed;
         return;
     }
 
     const double rf = HeadingDifference(fx, fy, dirX, dirY);
-    if (rf > 0 && rf < 170)
-        RotateVector(dirX, dirY, -kFacingTurn);
-    else if (rf > -170)
-        RotateVector(dirX, dirY, kFacingTurn);
+    if (rf > 0 && rf < kTuning.facingOnCourse)
+        RotateVector(dirX, dirY, -kTuning.facingTurn);
+    else if (rf > -kTuning.facingOnCourse)
+        RotateVector(dirX, dirY, kTuning.facingTurn);
 
     if (World()->armageddonState == kArmageddonLineUp) {
         // Re-drawn every tick, so the fight opens with a full wait.
         speed = 0;
-        timer = RandomInt(30) + 40;
+        timer = kTuning.duelTicks.Draw();
         return;
     }
 
     // The casting pose covers the last twenty ticks of each wait.
-    state = timer >= 20 ? kStateIdle : kStateCasting;
+    Enter(timer >= kTuning.duelPoseTicks ? kStateIdle : kStateCasting);
     if (timer == 0) {
         anim = 0;
-        timer = RandomInt(30) + 40;
+        timer = kTuning.duelTicks.Draw();
         CastAtRival();
     }
-    if (anim > 1) ReleaseSparkles();
+    if (anim >= kTuning.castAnimLast) ReleaseSparkles();
     speed = 0;
 }
 
@@ -247,20 +267,23 @@ void CShaman::CastAtRival() {
     for (int i = 0; i < kMaxPeople; ++i) {
         const CPerson* p = people[i];
         if (!p || p == this || p->kind != kKindShaman) continue;
-        if (victim == -1 || Rand15() > 16384) victim = i;
+        if (victim == -1 || Rand15() > kPersonTuning.coinToss) victim = i;
     }
     if (victim == -1) return;
 
     const float dx = people[victim]->x - x, dy = people[victim]->y - y;
-    if (RandomInt(10) <= 2) {
+    if (RandomInt(kTuning.lightningDraw) <= kTuning.lightningOdds) {
         World()->PlaySoundEffect(kSoundLightning);
-        const int c = RandomInt(6);
-        const int e = RandomInt(6);
-        World()->CreateEffect(kEffectLightning, x, y - 10, dx * kThirtieth + e - 3, dy * kThirtieth + c - 3, tribe,
-                              victim);
+        // The y jitter is drawn first.
+        const int half = kTuning.boltJitter / 2;
+        const int c = RandomInt(kTuning.boltJitter);
+        const int e = RandomInt(kTuning.boltJitter);
+        World()->CreateEffect(kEffectLightning, x, y - kTuning.boltRise, dx * kTuning.duelSpellTicks + e - half,
+                              dy * kTuning.duelSpellTicks + c - half, tribe, victim);
     } else {
         World()->PlaySoundEffect(kSoundFireCast);
-        World()->CreateEffect(kEffectFireball, x, y, dx * kThirtieth, dy * kThirtieth, tribe, victim);
+        World()->CreateEffect(kEffectFireball, x, y, dx * kTuning.duelSpellTicks, dy * kTuning.duelSpellTicks, tribe,
+                              victim);
     }
 }
 
@@ -269,26 +292,26 @@ void CShaman::Draw(int rect[4]) {
         // The walk advances every other tick.
         if (toggle == 1) {
             anim = anim + 1;
-            if (anim > 3) anim = 0;
+            if (anim > kTuning.walkAnimLast) anim = 0;
         }
     } else if (state == kStatePausing) {
-        anim = cycle < 5 ? 1 : 0;
+        anim = cycle < kTuning.pauseHalfCycle ? 1 : 0;
     } else if (state == kStateCasting) {
-        if ((cycle == 4 || cycle == 9) && anim < 2) anim = anim + 1;
+        if ((cycle == kTuning.castRaiseAt[0] || cycle == kTuning.castRaiseAt[1]) && anim < kTuning.castAnimLast)
+            anim = anim + 1;
     }
 
-    const int base = (tribe >= 1 && tribe <= 4) ? kTribeFrameBase[tribe] : 0;
+    // The pause's two pictures run forwards in every sector; its first is the still pose.
     const int s = DirectionSector(HeadingDegrees(dirX, dirY));
-    int offset;
+    const int pause = TribeFrameBase(kFrameShamanPauseFirst, tribe) + kFrameShamanPauseSteps * s;
     if (state == kStatePausing)
-        offset = kPauseOffset[s] + anim;
+        frame = pause + anim;
     else if (state == kStateCasting)
-        offset = kCastOffset[s] + kAnimSign[s] * anim;
+        frame = SectorRunFrame(TribeFrameBase(kFrameShamanCastFirst, tribe), s, kFrameShamanCastSteps, anim);
     else if (state == kStateIdle || speed == 0)
-        offset = kStillOffset[s];
+        frame = pause;
     else
-        offset = kWalkOffset[s] + kAnimSign[s] * anim;
-    frame = base + offset;
+        frame = SectorRunFrame(TribeFrameBase(kFrameShamanWalkFirst, tribe), s, kFrameShamanWalkSteps, anim);
 
     CPerson::Draw(rect);
 }

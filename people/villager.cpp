@@ -5,14 +5,33 @@
 #include "world/sound_bank.h"
 
 namespace {
-constexpr float kGoalTurnStep = 0.314159f;     // 18 degrees per tick toward a goal
-constexpr float kEdgeTurnRate = 0.2f;          // turning away from a screen edge
-constexpr float kRandomTurnRate = 0.1f;        // a wanderer's idle change of course
-constexpr float kEdgeMargin = 30;              // wanderers turn back this close to an edge
-constexpr float kSlowApproachSquared = 56;     // a walker slows down within 7.5 pixels
-constexpr float kReachSquared = 196;           // fists reach 14 pixels
-constexpr float kNoticeSquared = 125000;       // an enemy notices an attacker within about 353 pixels
-constexpr float kFighterRangeSquared = 62500;  // a fighter picks enemies within 250 pixels
+// What tunes a villager. Odds are draws of 0-32767 the thing needs to beat; reaches are
+// squared pixels; angles in degrees are heading differences (180: straight on).
+struct VillagerTuning {
+    float seekReach2 = 62500;        // a fighter picks enemies within 250 pixels
+    float closeReach2 = 196;         // fists reach 14 pixels
+    float rouseReach2 = 125000;      // an enemy notices an attacker within about 353 pixels
+    float goalTurnStep = 0.314159f;  // 18 degrees per tick toward a goal
+    double onCourse = 175;           // heading within 5 degrees of the goal: no turn
+    float edgeTurnRate = 0.2f;       // turning away from a screen edge, radians per tick
+    int edgeTurnTicks = 2;           // ... for this long
+    float edgeMargin = 30;           // wanderers turn back this close to an edge
+    int turnOdds = 22000;            // a wanderer's change of course, tried every eleventh tick
+    float randomTurnRate = 0.1f;     // ... this fast
+    int randomTurnTicks = 20;        // ... for this long
+    int stopOdds = 12000;            // a wanderer with its timer out stops
+    TickSpan idleTicks{10, 30};      // ... and stands this long
+    TickSpan wanderTicks{20, 30};    // an unaligned idler walks on this long
+    int gestureOdds = 27000;         // an idler or a waiter gestures, tried every eleventh tick
+    int gestureTicks = 15;           // ... for this long
+    int punchTicks = 4;              // a punch lasts this long
+    int punchWounds = 1;             // and wounds this much
+    int punchAnimLast = 4;           // its last animation step
+    float slowApproach2 = 56;        // a path walker slows down within 7.5 pixels
+    float slowSpeed = 1.0f;          // ... to this speed
+    int columnHaltTicks = 6;         // the path's column halts while the 51-tick counter is at most this
+};
+constexpr VillagerTuning kTuning{};
 }  // namespace
 
 CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, t, v) {
@@ -23,10 +42,10 @@ CVillager::CVillager(float px, float py, int t, WorldView* v) : CPerson(px, py, 
 void CVillager::TurnToward(float gx, float gy) {
     // Standing on the goal gives a zero offset; its heading counts as 0, so this stays finite.
     const double r = HeadingDifference(gx - x, gy - y, dirX, dirY);
-    if (r > 0 && r < 175)
-        RotateVector(dirX, dirY, -kGoalTurnStep);
-    else if (r > -175)
-        RotateVector(dirX, dirY, kGoalTurnStep);
+    if (r > 0 && r < kTuning.onCourse)
+        RotateVector(dirX, dirY, -kTuning.goalTurnStep);
+    else if (r > -kTuning.onCourse)
+        RotateVector(dirX, dirY, kTuning.goalTurnStep);
 }
 
 void CVillager::Update() {
@@ -48,20 +67,21 @@ void CVillager::Update() {
 }
 
 void CVillager::UpdateWandering() {
-    speed = kWalkSpeed;
+    speed = kPersonTuning.walkSpeed;
     Move();
 
     // Near an edge and heading out: turn back, toward the side already drifted to.
     const float W = static_cast<float>(view->width), H = static_cast<float>(view->height);
     auto turnAway = [this](float rate) {
         subState = kSubStateTurning;
-        turnTicks = 2;
+        turnTicks = kTuning.edgeTurnTicks;
         turnRate = rate;
     };
-    if (x < kEdgeMargin && dirX < 0) turnAway(dirY < 0 ? kEdgeTurnRate : -kEdgeTurnRate);
-    if (x > W - kEdgeMargin && dirX > 0) turnAway(dirY < 0 ? -kEdgeTurnRate : kEdgeTurnRate);
-    if (y < kEdgeMargin && dirY < 0) turnAway(dirX < 0 ? -kEdgeTurnRate : kEdgeTurnRate);
-    if (y > H - kEdgeMargin && dirY > 0) turnAway(dirX < 0 ? kEdgeTurnRate : -kEdgeTurnRate);
+    const float margin = kTuning.edgeMargin, rate = kTuning.edgeTurnRate;
+    if (x < margin && dirX < 0) turnAway(dirY < 0 ? rate : -rate);
+    if (x > W - margin && dirX > 0) turnAway(dirY < 0 ? -rate : rate);
+    if (y < margin && dirY < 0) turnAway(dirX < 0 ? -rate : rate);
+    if (y > H - margin && dirY > 0) turnAway(dirX < 0 ? rate : -rate);
 
     if (subState == kSubStateTurning) {
         RotateVector(dirX, dirY, turnRate);
@@ -71,30 +91,27 @@ void CVillager::UpdateWandering() {
     }
     if (subState != 0) return;
 
-    if (cycle == 0 && Rand15() > 22000) {
+    if (cycle == 0 && Rand15() > kTuning.turnOdds) {
         subState = kSubStateTurning;
-        turnRate = Rand15() > 16384 ? kRandomTurnRate : -kRandomTurnRate;
-        turnTicks = 20;
+        turnRate = Rand15() > kPersonTuning.coinToss ? kTuning.randomTurnRate : -kTuning.randomTurnRate;
+        turnTicks = kTuning.randomTurnTicks;
         return;
     }
-    if (timer == 0 && Rand15() > 12000) {
+    if (timer == 0 && Rand15() > kTuning.stopOdds) {
         speed = 0;
-        state = kStateIdle;
-        timer = 10 + RandomInt(30);
+        Enter(kStateIdle, kTuning.idleTicks.Draw());
     }
 }
 
 void CVillager::UpdateIdle() {
     if (!IdleChoiceDue()) return;
     if (tribe == 0) {
-        state = kStateWandering;
-        timer = 20 + RandomInt(30);
+        Enter(kStateWandering, kTuning.wanderTicks.Draw());
         return;
     }
     // Each draw is made before its other condition is looked at.
-    if (Rand15() > 27000 && cycle == 0) {
-        state = kStateGesturing;
-        timer = 15;
+    if (Rand15() > kTuning.gestureOdds && cycle == 0) {
+        Enter(kStateGesturing, kTuning.gestureTicks);
         anim = 0;
     } else {
         LineUpOrFight();
@@ -105,50 +122,32 @@ void CVillager::UpdateGesturing() {
     speed = 0;
     if (timer != 0) return;
     if (subState == kSubStateKeepsSlot) {
-        state = kStateLiningUp;  // back to the slot it kept
+        Enter(kStateLiningUp);  // back to the slot it kept
         subState = kSubStateInPlace;
     } else {
-        state = kStateFighting;
-        subState = 0;
-        target = -1;
+        StartFighting();
     }
-}
-
-void CVillager::UpdateLiningUp() {
-    const LineUpCourse course = ChooseLineUpCourse();
-    if (course == kLineUpStand) {
-        StandInLine();
-        return;
-    }
-    if (course == kLineUpWalk) {
-        const float gx = World()->lineUp[tribe - 1].x[target], gy = World()->lineUp[tribe - 1].y[target];
-        TurnToward(gx, gy);
-        ArriveOrWalk(DistanceSquared(gx, gy));
-    }
-    Move();
 }
 
 void CVillager::StandInLine() {
     CWorld* w = World();
-    if (Rand15() > 27000 && cycle == 0) {
-        state = kStateGesturing;
+    if (Rand15() > kTuning.gestureOdds && cycle == 0) {
+        Enter(kStateGesturing, kTuning.gestureTicks);
         subState = kSubStateKeepsSlot;
-        timer = 15;
         anim = 0;
     } else if (target != -1 && w->armageddonState == kArmageddonFight) {
         // The battle: go for the opposite tribe, or for anyone when it has nobody left.
-        state = kStateFighting;
+        Enter(kStateFighting);
         subState = 0;
-        target = FindEnemy(OppositeTribe(tribe), kRaidReachSquared, true);
+        target = FindEnemy(OppositeTribe(tribe), kPersonTuning.raidReach2, true);
     } else if (RaidDue()) {
         LeadRaid(true);
     }
-    Move();
 }
 
 void CVillager::UpdateFighting() {
     if (target == -1) {
-        SeekEnemy(kFighterRangeSquared);
+        SeekEnemy(kTuning.seekReach2);
         return;
     }
     CPerson* t = FightTarget();
@@ -157,26 +156,23 @@ void CVillager::UpdateFighting() {
     CWorld* w = World();
     const float d2 = DistanceSquared(t->x, t->y);
     TurnToward(t->x, t->y);
-    if (d2 > kReachSquared) {
-        speed = kWalkSpeed;
+    if (d2 > kTuning.closeReach2) {
+        speed = kPersonTuning.walkSpeed;
         timer = 0;
-        if (d2 < kNoticeSquared) RouseTarget(*t);
-    } else if (Rand15() > 16384) {
+        if (d2 < kTuning.rouseReach2) RouseTarget(*t);
+    } else if (Rand15() > kPersonTuning.coinToss) {
         speed = 0;
         if (HoldsLineUpSlot(*t)) LeaveLineUp(w, *t);
-        state = kStatePunching;
-        timer = 4;
+        Enter(kStatePunching, kTuning.punchTicks);
         anim = 0;
-        t->wounds += 1;
-        t->state = kStateKnockedBack;
-        t->timer = 3;
+        t->KnockBack(kTuning.punchWounds);
         w->PlaySoundEffect(kSoundPunch1 + RandomInt(kBlowSoundCount));
     }
     Move();
 }
 
 void CVillager::UpdatePunching() {
-    if (timer == 0) state = kStateFighting;
+    if (timer == 0) Enter(kStateFighting);
 }
 
 void CVillager::UpdateWalkingPath() {
@@ -185,16 +181,17 @@ void CVillager::UpdateWalkingPath() {
         target = 1;
         return;
     }
-    if (subState != 0) return;                                               // arrived: stands and waves
-    if (w->tick51 <= 6 && w->armageddonState != kArmageddonRestore) return;  // the column halts 7 ticks in 51
-    if (target < 0 || target >= kSlotTableSize) return;                      // no such path point
+    if (subState != 0) return;  // arrived: stands and waves
+    if (w->tick51 <= kTuning.columnHaltTicks && w->armageddonState != kArmageddonRestore)
+        return;                                          // the column halts 7 ticks in 51
+    if (target < 0 || target >= kSlotTableSize) return;  // no such path point
 
     const float gx = w->path.x[target], gy = w->path.y[target];
     const float d2 = DistanceSquared(gx, gy);
     TurnToward(gx, gy);
-    if (d2 <= kArrivedSquared) {
+    if (d2 <= kPersonTuning.arrived2) {
         if (w->armageddonState == kArmageddonFinale && target < w->pathCount) {
-            if (w->path.flag[target] == 1) footprints = footprints == 0 ? 1 : 0;  // pen down or up
+            if (w->path.flag[target] == 1) footprints = !footprints;  // pen down or up
             speed = 0;
             target += 1;
         } else {
@@ -205,10 +202,10 @@ void CVillager::UpdateWalkingPath() {
             x = gx;
             y = gy;
             w->pathFinished += 1;
-            if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = 1;
+            if (w->armageddonState == kArmageddonFinale && IsOutsideScreen(*this)) dead = true;
         }
     } else {
-        speed = d2 <= kSlowApproachSquared ? 1.0f : kWalkSpeed;
+        speed = d2 <= kTuning.slowApproach2 ? kTuning.slowSpeed : kPersonTuning.walkSpeed;
     }
     Move();
 }
@@ -217,30 +214,22 @@ void CVillager::JoinTribe(int newTribe) { ConvertToTribe(newTribe); }
 
 // ---- Sprite frames ----
 
-namespace {
-// First frame of each set, per tribe 1-4; other tribes use frame 0.
-constexpr int kWalkBase[4] = {40, 80, 120, 160};
-constexpr int kGestureBase[4] = {495, 527, 559, 591};
-constexpr int kPunchBase[4] = {655, 671, 687, 703};
-constexpr int kWaveBase = 1146;  // + 3 x tribe; tribe 0 waves too
-}  // namespace
-
 bool CVillager::IsWaving() const {
     const CWorld* w = World();
-    return state == kStateWalkingPath &&
-           (subState == kSubStateFinished || (w->tick51 <= 6 && w->armageddonState == kArmageddonFinale));
+    return state == kStateWalkingPath && (subState == kSubStateFinished || (w->tick51 <= kTuning.columnHaltTicks &&
+                                                                            w->armageddonState == kArmageddonFinale));
 }
 
 void CVillager::AdvanceAnim(bool waving) {
     if (state == kStateGesturing) {
         if (toggle == 1) anim += 1;
-        if (anim > 3) anim = 0;
+        if (anim > kFrameVillagerGestureSteps - 1) anim = 0;
     } else if (waving) {
         if (toggle == 1) anim += 1;
-        if (anim > 2) anim = 0;
+        if (anim > kFrameVillagerWaveCount - 1) anim = 0;
     } else if (state == kStatePunching) {
         anim += 1;
-        if (anim > 4) anim = 0;
+        if (anim > kTuning.punchAnimLast) anim = 0;
     } else if (state != kStateDying) {
         AdvanceWalkAnim();
     }
@@ -251,15 +240,20 @@ int CVillager::ChooseFrame() const {
     int hurt;
     if (HurtFrame(s, &hurt)) return hurt;
     switch (state) {
-    case kStateGesturing: return SectorRunFrame(TribeFrameBase(kGestureBase, tribe), s, 4, anim);
-    case kStatePunching: return SectorRunFrame(TribeFrameBase(kPunchBase, tribe), s, 2, anim / 2);
-    default: return WalkFrame(kWalkBase, s);
+    case kStateGesturing:
+        return SectorRunFrame(TribeFrameBase(kFrameVillagerGestureFirst, tribe), s, kFrameVillagerGestureSteps, anim);
+    case kStatePunching:
+        // Each picture of the punch shows for two steps.
+        return SectorRunFrame(TribeFrameBase(kFrameVillagerPunchFirst, tribe), s, kFrameVillagerPunchSteps, anim / 2);
+    default: return WalkFrame(kFrameVillagerWalkFirst, kFrameVillagerStandFirst, s);
     }
 }
 
 void CVillager::Draw(int rect[4]) {
     const bool waving = IsWaving();
     AdvanceAnim(waving);
-    frame = waving ? kWaveBase + 3 * tribe + anim : ChooseFrame();
+    // Path walkers wave whatever their tribe, the unaligned ones too.
+    const int waveFirst = IsTribe(tribe) ? kFrameVillagerWaveFirst[tribe - 1] : kFrameVillagerWaveUnaligned;
+    frame = waving ? waveFirst + anim : ChooseFrame();
     CPerson::Draw(rect);
 }

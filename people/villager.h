@@ -18,13 +18,12 @@ private:
     void UpdateIdle();
     void UpdateFighting();
     void UpdateGesturing();
-    void UpdateLiningUp();
-    void StandInLine();
+    void StandInLine() override;
     void UpdatePunching();
     void UpdateWalkingPath();
 
     // Swings the facing one step toward the point.
-    void TurnToward(float gx, float gy);
+    void TurnToward(float gx, float gy) override;
     // Whether the walker shows its waving frames this tick.
     bool IsWaving() const;
     // The animation step of the state; the sprite frame for state, facing and step.

@@ -13,7 +13,7 @@ python3 "$work/tools/sounds/make_sounds.py" "$work/resources/sounds" >/dev/null
 python3 "$work/tools/finale_path/make_path.py" >/dev/null
 status=0
 for made in "$work"/resources/bitmaps/* "$work"/resources/sounds/* \
-            "$work/world/sprite_frames.cpp" "$work/world/finale_path.h"; do
+            "$work/world/sprite_frames.cpp" "$work/world/sprite_frames.h" "$work/world/finale_path.h"; do
     rel=${made#"$work"/}
     if ! cmp -s "$made" "$src/$rel"; then
         echo "generated file differs from its generator's output: $rel"

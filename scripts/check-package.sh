@@ -24,7 +24,7 @@ case "$(basename "$deb")" in
     "vandrel_${version}_amd64.deb") ;;
     *) echo "file name $(basename "$deb") does not match version $version"; status=1 ;;
 esac
-for lib in libc6 libsdl2-2.0-0 libsdl2-image-2.0-0 libgtk-3-0 libglib2.0-0 libx11-6; do
+for lib in libc6 libsdl2-2.0-0 libsdl2-image-2.0-0 libjpeg62-turbo libgtk-3-0 libglib2.0-0 libx11-6 librsvg2-common; do
     field Depends | tr ',' '\n' | grep -q "^ *$lib\( \|$\)" || { echo "Depends lacks $lib"; status=1; }
 done
 field Suggests | grep -qw xscreensaver || { echo "Suggests lacks xscreensaver"; status=1; }

@@ -85,14 +85,16 @@ check_layer_shell() {
         saver_status
     fi
     check_desktop_copy
-    # A stop signal ends it at once, quietly, with status 0.
+    # A stop signal ends it at once and quietly, by that signal after its teardown (as
+    # the window's saver ends): the shell sees 128 + 15.
     start_saver --layer-shell
     sleep 2
     kill -TERM "$SAVER_PID"
     ended_within "$SAVER_PID" 10 || fail "--layer-shell still running 1 s after SIGTERM"
     saver_status
-    [ "$STATUS" -eq 0 ] || fail "--layer-shell ended with status $STATUS on SIGTERM"
-    say "--layer-shell ended on SIGTERM with status $STATUS"
+    [ "$STATUS" -eq 143 ] || fail "--layer-shell ended with status $STATUS on SIGTERM, not by the signal"
+    [ -s "$ROOT/saver.log" ] && grep -v "starting from black" "$ROOT/saver.log" && fail "--layer-shell said more on SIGTERM"
+    say "--layer-shell ended on SIGTERM by the signal (status $STATUS)"
     kill $FOOT_PID 2>/dev/null
 }
 

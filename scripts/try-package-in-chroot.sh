@@ -14,22 +14,33 @@ cleanup() {
     rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
-# apt's complaints about the chroot (no /dev/pts, no apt-utils) go to a log.
-in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 HOME=/root sh -c "$1" 2>>"$work/stderr.log"; }
+# apt's complaints about the chroot (no /dev/pts, no apt-utils) go to a log. Nothing of the
+# caller's environment goes in (a TMPDIR of the host does not exist there).
+in_root() {
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 HOME=/root \
+        sh -c "$1" 2>>"$work/stderr.log"
+}
 # Every path in the chroot but the ones that change on any apt or man run.
 file_list() {
     (cd "$root" && find . \( -path ./proc -o -path ./tmp -o -path ./root -o -path ./var/log \
         -o -path ./var/cache -o -path ./var/lib/apt/lists \) -prune -o -print | LC_ALL=C sort) >"$work/$1"
 }
 
+if ! command -v debootstrap >/dev/null 2>&1; then
+    echo "== installing debootstrap"
+    apt-get install -y -q --no-install-recommends debootstrap >/dev/null || { echo "cannot install debootstrap"; exit 1; }
+fi
 echo "== debootstrap bookworm (minbase)"
 debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$work/debootstrap.log" 2>&1 ||
     { tail -20 "$work/debootstrap.log"; exit 1; }
 fail() { echo "$1"; tail -20 "$work/stderr.log"; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
-in_root 'apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends man-db xscreensaver >/dev/null' ||
-    fail "cannot install man-db and xscreensaver"
+# librsvg2-common too: GTK (pulled in by xscreensaver) recommends it, so apt's autoremove
+# would keep it after vandrel, which depends on it, is removed.
+in_root 'apt-get update -q >/dev/null &&
+    apt-get install -y -q --no-install-recommends man-db xscreensaver librsvg2-common >/dev/null' ||
+    fail "cannot install man-db, xscreensaver and librsvg2-common"
 cp "$deb" "$root/root/"
 file_list before
 

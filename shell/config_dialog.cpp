@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/settings.h"
+#include "shell/settings_store.h"
 
 namespace {
 using K = DialogItemKind;
@@ -182,6 +183,23 @@ bool CConfigDialog::IsChecked(int id) const {
     return false;
 }
 
+bool CConfigDialog::SaveOrSayWhy() {
+    std::string reason;
+    if (!SaveSettings(&record, &reason)) {
+        saveFailed = true;
+        host->ShowSaveFailure(SaveFailureMessage(SettingsFilePath(), reason));
+        return true;
+    }
+    saved = true;
+    host->EndDialog(true);
+    return true;
+}
+
+std::string SaveFailureMessage(const std::string& path, const std::string& reason) {
+    return "The settings could not be saved to " + path + ":\n" + reason +
+           ".\n\nThe dialog stays open, so nothing you set is lost; Cancel closes it without saving.";
+}
+
 bool CConfigDialog::Command(int id) {
     switch (id) {
     case kIdCancelButton:
@@ -191,9 +209,7 @@ bool CConfigDialog::Command(int id) {
         record.soundEffects = soundChecked ? 1 : 0;
         record.blackenScreen = blackenChecked ? 1 : 0;
         record.showPlinth = pictureChecked ? 1 : 0;
-        SaveSettings(&record);
-        host->EndDialog(true);
-        return true;
+        return SaveOrSayWhy();
     case kIdHelpButton: host->ShowHelpWindow(); return false;
     default: return false;  // IDCANCEL from Escape or the close box among them: ignored
     }

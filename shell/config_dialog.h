@@ -90,6 +90,9 @@ public:
     virtual void EndDialog(bool saved) = 0;
     // Creates and shows one more modeless help window owned by the dialog.
     virtual void ShowHelpWindow() = 0;
+    // Tells the user in a message box that OK could not store the settings; the dialog
+    // stays open, with everything as the user left it.
+    virtual void ShowSaveFailure(const std::string& message) = 0;
 };
 
 // One of the four scroll bars with the record field it drives and the box that shows it.
@@ -120,6 +123,9 @@ public:
     const DialogScrollBar* Bar(int barId) const;  // null for an unknown id
     std::string BoxText(int boxId) const;         // empty for an unknown id
     const Settings& Record() const { return record; }
+    // The program's exit status once the dialog has closed: 1 when saving failed and the
+    // dialog was then closed without saving, else 0.
+    int ExitStatus() const { return saveFailed && !saved ? 1 : 0; }
 
     static constexpr int kBarCount = 4;
 
@@ -127,6 +133,7 @@ private:
     DialogScrollBar* FindBar(int barId);
     static int ClampToBar(const DialogScrollBar& bar, int p);
     void ShowValue(int barIndex, int32_t value);  // writes a value's text into the bar's box
+    bool SaveOrSayWhy();                          // OK: stores the record and closes, or tells why not
 
     ConfigDialogHost* host;           // the window the dialog lives in
     Settings record;                  // the dialog's own record, never the saver's
@@ -135,7 +142,12 @@ private:
     bool soundChecked;                // check box "Sound effects"
     bool pictureChecked;              // check box "Darken to Picture"
     bool blackenChecked;              // check box "Blacken Screen"
+    bool saved = false;               // OK stored the settings
+    bool saveFailed = false;          // OK was pressed and the settings could not be stored
 };
+
+// The message box's text when OK could not store the settings in the file at path.
+std::string SaveFailureMessage(const std::string& path, const std::string& reason);
 
 // The help window: closes only with its OK button.
 class CHelpDialog {

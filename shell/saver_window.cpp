@@ -18,12 +18,6 @@ intptr_t SaverWindow::ScreenSaverProc(uint32_t message, uintptr_t wParam, intptr
     case WM_CREATE: OnCreate(); break;
     case WM_TIMER: OnTimer(wParam); break;
     case WM_DESTROY: OnDestroy(); break;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED:
-        if (hasPalette && world) host->RealizePalette(world->palette);
-        host->InvalidateAll();
-        CopyBackBufferToScreen();
-        break;
     case WM_KEYDOWN:
     case WM_KEYUP: break;
     default:
@@ -85,7 +79,6 @@ void SaverWindow::OnCreate() {
     LoadBitmapResource("IDB_PLINTH2", &plinth);
     if (indexed) {
         host->RealizePalette(world->palette);
-        hasPalette = true;
     }
 
     if (settings.blackenScreen == 1) {
@@ -98,7 +91,7 @@ void SaverWindow::OnCreate() {
     if (!shareStartPicture) BitBlt(&desktop, 0, 0, W, H, screen, 0, 0, SRCCOPY);
 
     HandSurfacesToWorld(shareStartPicture ? startPicture : &desktop);
-    world->LoadSounds(nullptr);
+    world->LoadSounds();
     surfacesReady = true;
 }
 
@@ -126,7 +119,6 @@ void SaverWindow::OnTimer(uintptr_t id) {
 }
 
 void SaverWindow::OnDestroy() {
-    hasPalette = false;
     for (Surface* s : {&background, &backBuffer, &sheet, &mask, &savedBackground, &plinth, &desktop}) s->Resize(0, 0);
     world.reset();
     host->KillTimer(kFrameTimerId);

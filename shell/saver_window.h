@@ -18,9 +18,6 @@ enum SaverMessage : uint32_t {
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
     WM_PAINT = 0x000F,
-    WM_ERASEBKGND = 0x0014,
-    WM_QUERYNEWPALETTE = 0x030F,
-    WM_PALETTECHANGED = 0x0311,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_TIMER = 0x0113,
@@ -105,6 +102,5 @@ private:
     Surface savedBackground;        // the background kept over a finale; empty at other times
     Surface plinth;                 // the tile picture
     Surface desktop;                // the screen as it was at start, unless the host keeps it
-    bool hasPalette = false;        // an 8-bit display's palette is realised
     std::unique_ptr<CWorld> world;  // the scene
 };

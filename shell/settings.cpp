@@ -22,11 +22,14 @@ void LoadSettings(Settings* settings) {
     key.Close();
 }
 
-void SaveSettings(const Settings* settings) {
+bool SaveSettings(const Settings* settings, std::string* reason) {
     SettingsKey key;
-    if (!key.Open(false)) return;
+    if (!key.Open(false)) {
+        if (reason) *reason = WhySettingsFileCannotBeOpened(SettingsFilePath());
+        return false;
+    }
     for (const SettingRow& row : kSettingTable) key.SetValue(row.iniKey, settings->*row.member);
-    key.Close();
+    return key.Close(reason);
 }
 
 void ApplyPreviewOverrides(Settings* s) {

@@ -2,6 +2,8 @@
 // own copy at start.
 #pragma once
 
+#include <string>
+
 #include "platform/settings.h"
 #include "shell/setting_table.h"
 
@@ -9,8 +11,9 @@
 // every value that is missing or unreadable. Never fails visibly.
 void LoadSettings(Settings* settings);
 
-// Writes all seven values. Writes nothing when the settings file does not exist.
-void SaveSettings(const Settings* settings);
+// Writes all seven values. Writes nothing when the settings file does not exist. False
+// when nothing was stored; reason (when given) then says why in a few words.
+bool SaveSettings(const Settings* settings, std::string* reason = nullptr);
 
 // A preview window (client width 320 or less): few people, no darkening, no
 // footprints, no sound, a black start. Never saved.

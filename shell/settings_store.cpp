@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "shell/output_file.h"
@@ -115,6 +116,31 @@ void TellNotStored(const std::string& path, const std::string& reason) {
 
 void SetSettingsFileOverride(const std::string& path) { gOverride = path; }
 
+std::string WhySettingsFileCannotBeOpened(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "it is a folder";
+        if (access(path.c_str(), R_OK) != 0) return std::string("it cannot be read: ") + std::strerror(errno);
+        return "it cannot be read";
+    }
+    const int missing = errno;
+    if (lstat(path.c_str(), &st) == 0) return "it is a link to nothing";
+    if (missing != ENOENT && missing != ENOTDIR) return std::strerror(missing);
+    // Missing: the nearest folder above it that exists says why it could not be made.
+    gchar* dir = g_path_get_dirname(path.c_str());
+    std::string folder = dir;
+    g_free(dir);
+    while (stat(folder.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR) && folder != "/" && folder != ".") {
+        gchar* up = g_path_get_dirname(folder.c_str());
+        folder = up;
+        g_free(up);
+    }
+    if (stat(folder.c_str(), &st) != 0) return "'" + folder + "': " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "'" + folder + "' is a file, not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return "the folder '" + folder + "' is not writable";
+    return "the file does not exist and cannot be made in '" + folder + "'";
+}
+
 std::string SettingsFilePath() {
     if (!gOverride.empty()) return gOverride;
     gchar* p = g_build_filename(g_get_user_config_dir(), "vandrel", "settings.ini", nullptr);
@@ -204,7 +230,7 @@ void SettingsKey::SetValue(const char* name, int32_t value) {
     dirty = true;
 }
 
-bool SettingsKey::Close() {
+bool SettingsKey::Close(std::string* why) {
     if (!open) return true;
     bool ok = true;
     if (dirty) {
@@ -225,6 +251,7 @@ bool SettingsKey::Close() {
             g_free(data);
         }
         if (!ok) TellNotStored(path, reason);
+        if (!ok && why) *why = reason;
     }
     g_key_file_free(keyFile);
     keyFile = nullptr;

@@ -10,6 +10,10 @@
 void SetSettingsFileOverride(const std::string& path);
 std::string SettingsFilePath();
 
+// Why the settings file at path cannot be opened for saving (it is missing and its folder
+// cannot hold it, it is a folder, a link to nothing, ...): one short reason.
+std::string WhySettingsFileCannotBeOpened(const std::string& path);
+
 class SettingsKey {
 public:
     SettingsKey();
@@ -29,8 +33,9 @@ public:
 
     // Writes pending values (atomically: a temporary file, then a rename, through a link
     // to its file, keeping its permissions) and closes. Returns false when the write
-    // failed or was refused (not a regular file, read-only), which is said once per run.
-    bool Close();
+    // failed or was refused (not a regular file, read-only), which is said once per run;
+    // reason (when given) then says why.
+    bool Close(std::string* reason = nullptr);
 
 private:
     struct _GKeyFile* keyFile;  // the file's contents while open

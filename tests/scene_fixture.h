@@ -44,7 +44,7 @@ struct SceneFixture {
                 sheet.SetPixel(x, y, 0xFFFFFFu);
                 mask.SetPixel(x, y, 0);
             }
-        plinth.Resize(400, 150);
+        plinth.Resize(kTilePictureWidth, kTilePictureHeight);
         plinth.Fill(0);
         world = std::make_unique<CWorld>(w, h, &settings);
         world->InitSpriteAtlas();
@@ -287,7 +287,6 @@ inline int DrawsBetween(uint32_t before, uint32_t after) {
 struct SoundRecorder : SoundDevice {
     explicit SoundRecorder(CWorld& w) : world(w) {
         for (int i = 0; i < kSoundCount; ++i) {
-            w.soundHandles[i] = &images[i];
             w.soundData[i] = &images[i];
             w.soundSize[i] = 1;
             w.soundPriority[i] = 100;

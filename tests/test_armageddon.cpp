@@ -139,7 +139,8 @@ TEST(Armageddon, RestartResetsWoundsButNotShamansOrWalkers) {
     w.CreatePerson(kKindVillager, 220, 200, 1);
     w.people[0]->wounds = 3;
     w.people[1]->wounds = 1;
-    w.people[3]->wounds = -1;  // a path walker
+    w.people[3]->wounds = -1;
+    w.people[3]->pathWalker = true;  // a path walker
     w.people[3]->state = kStateWalkingPath;
     w.Tick();
     w.armageddonState = kArmageddonClosing;
@@ -179,6 +180,7 @@ TEST(Armageddon, FinaleStartsWithWalkersOfTheWinner) {
         if (!p) continue;
         ++walkers;
         EXPECT_EQ(p->wounds, -1);
+        EXPECT_TRUE(p->pathWalker);
         EXPECT_EQ(p->tribe, 3);
         EXPECT_EQ(p->footprints, 0);
         EXPECT_LT(p->x, 31);
@@ -206,6 +208,7 @@ TEST(Armageddon, LoneSurvivorInAFinaleRoundGivesUnalignedWalkers) {
         if (!p) continue;
         ++walkers;
         EXPECT_EQ(p->wounds, -1);
+        EXPECT_TRUE(p->pathWalker);
         EXPECT_EQ(p->tribe, 0);
     }
     EXPECT_EQ(walkers, w.pathCount / 2);

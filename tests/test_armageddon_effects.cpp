@@ -13,10 +13,25 @@ TEST(EffectFrameRuns, SwirlAndPuffRunsByStartingStep) {
         std::vector<int> frames;
     };
     const Case cases[] = {
-        {kEffectArmageddonSwirl, 0, Repeat({{345, 19}, {346, 20}, {347, 20}, {348, 20}, {349, 20}, {350, 1}})},
-        {kEffectArmageddonSwirl, 32767, Repeat({{345, 9}, {346, 20}, {347, 20}, {348, 20}, {349, 20}, {350, 1}})},
+        {kEffectArmageddonSwirl, 0,
+         Repeat({{kFrameGlowFirst, 19},
+                 {kFrameGlowFirst + 1, 20},
+                 {kFrameGlowFirst + 2, 20},
+                 {kFrameGlowFirst + 3, 20},
+                 {kFrameGlowFirst + 4, 20},
+                 {kFrameGlowFirst + 5, 1}})},
+        {kEffectArmageddonSwirl, 32767,
+         Repeat({{kFrameGlowFirst, 9},
+                 {kFrameGlowFirst + 1, 20},
+                 {kFrameGlowFirst + 2, 20},
+                 {kFrameGlowFirst + 3, 20},
+                 {kFrameGlowFirst + 4, 20},
+                 {kFrameGlowFirst + 5, 1}})},
         {kEffectGlowPuff, 32767, {347, 347, 348, 348, 349, 349, 350}},
-        {kEffectGlowPuff, 0, {345, 346, 346, 347, 347, 348, 348, 349, 349, 350}},
+        {kEffectGlowPuff,
+         0,
+         {kFrameGlowFirst, kFrameGlowFirst + 1, kFrameGlowFirst + 1, kFrameGlowFirst + 2, kFrameGlowFirst + 2,
+          kFrameGlowFirst + 3, kFrameGlowFirst + 3, kFrameGlowFirst + 4, kFrameGlowFirst + 4, kFrameGlowFirst + 5}},
     };
     for (const Case& c : cases) {
         EmptyScene f;

@@ -8,15 +8,20 @@
 #include "platform/resources.h"
 #include "platform/surface.h"
 #include "world/sprite_atlas.h"
+#include "world/sprite_frames.h"
 
 namespace {
 
 constexpr uint32_t kBlack = 0x000000u;
 constexpr uint32_t kWhite = 0xFFFFFFu;
 
-// Frames that no person or effect ever asks for.
+// Frames that no person or effect ever asks for: those between the named runs (the
+// sparkle of colour 0 ends on the ground fire's frame, so that one is drawn).
 bool NobodyDraws(int f) {
-    return f == 344 || f == 835 || (f >= 889 && f <= 892) || (f >= 1161 && f <= 1172) || f == 1179;
+    return f == kFrameGlowFirst - 1 || f == kFrameGroundFireFirst + 1 ||
+           (f >= kFrameSparkleFirst[3] + kFrameSparkleCount[3] && f < kFrameFlameFirst) ||
+           (f >= kFrameVillagerWaveFirst[3] + kFrameVillagerWaveCount && f < kFrameBurstFirst) ||
+           f == kSpriteFrameCount - 1;
 }
 
 class ArtSheet : public ::testing::Test {

@@ -128,6 +128,39 @@ TEST(BlockScale, PackingOfOtherDepths) {
         for (int x = 2; x < 5; ++x) EXPECT_EQ(pixels[y * 5 + x], rgb565.Pack(scene.GetPixel(1, 1)));
 }
 
+// A 32-bit ARGB window (shown through a compositor) gets full alpha in every pixel
+// written, by each copy path: both channel orders, any scale, the general packer.
+TEST(BlockScale, WindowsWithAlphaAreWrittenOpaque) {
+    const Surface scene = NumberedScene(4, 3);
+    struct Case {
+        const char* name;
+        PixelPacking packing;
+        int scale;
+    };
+    const Case cases[] = {
+        {"ARGB", PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000), 1},
+        {"ARGB at scale 2", PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000), 2},
+        {"ABGR", PixelPacking::FromMasks(4, 0x0000FF, 0x00FF00, 0xFF0000, 0xFF000000), 1},
+        // An X visual of depth 32 names no alpha mask: it is every bit the colours leave.
+        {"depth-32 visual", PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFFFF), 3},
+        {"30-bit colour, 2 bits of alpha", PixelPacking::FromMasks(4, 0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = 4 * c.scale, h = 3 * c.scale;
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
+        PixelTarget t{reinterpret_cast<uint8_t*>(pixels.data()), w * 4, w, h, c.packing};
+        CopyScaled(scene, {0, 0, 4, 3}, c.scale, t);
+        const uint32_t alpha = c.packing.opaque;
+        EXPECT_NE(alpha, 0u);
+        for (uint32_t p : pixels) EXPECT_EQ(p & alpha, alpha);
+        EXPECT_EQ(pixels[0] & ~alpha, c.packing.Pack(scene.GetPixel(0, 0)) & ~alpha);
+    }
+    // Without alpha nothing else is set.
+    EXPECT_EQ(PixelPacking::FromMasks(4, 0xFF0000, 0x00FF00, 0x0000FF).Pack(MakeColour(0, 0, 0)), 0u);
+}
+
 // The -fps box over a scaled scene is composed in window pixels, from the blocks under it.
 TEST(BlockScale, FpsBoxAtTheWindowsResolution) {
     Surface scene(200, 100);

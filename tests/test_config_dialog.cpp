@@ -2,10 +2,13 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/config_dialog.h"
 #include "shell/settings.h"
@@ -23,6 +26,8 @@ struct RecordingHost : ConfigDialogHost {
         savedOnEnd = saved;
     }
     void ShowHelpWindow() override { ++helpWindows; }
+    std::vector<std::string> failures;  // ShowSaveFailure messages
+    void ShowSaveFailure(const std::string& message) override { failures.push_back(message); }
 };
 
 // A dialog over a private settings file holding the given text.
@@ -229,4 +234,80 @@ TEST(ConfigDialogLayout, ControlsLieInsideTheirDialogs) {
             EXPECT_LE(item.y + item.height, t->height) << i;
         }
     }
+}
+
+// OK that cannot store the settings says so in a message box with the reason, keeps the
+// dialog open with everything as set, and a later Cancel ends the program with status 1.
+TEST(ConfigDialogSaving, AFailedSaveIsShownAndKeepsTheDialogOpen) {
+    struct Case {
+        const char* name;
+        std::string (*make)(const TempFolder& dir);  // makes the place, returns the settings path
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"under a file", [](const TempFolder& d) { return d.Write("plain", "x") + "/vandrel/settings.ini"; },
+         "is a file, not a folder"},
+        {"naming a folder",
+         [](const TempFolder& d) {
+             d.Write("folder/keep", "");
+             return d.At("folder");
+         },
+         "is a folder"},
+        {"read-only file",
+         [](const TempFolder& d) {
+             const std::string f = d.Write("settings.ini", "[Vandrel Screensaver]\n");
+             chmod(f.c_str(), 0444);
+             return f;
+         },
+         "read-only"},
+        {"dangling link",
+         [](const TempFolder& d) {
+             const std::string f = d.At("settings.ini");
+             return symlink(d.At("gone.ini").c_str(), f.c_str()) == 0 ? f : std::string();
+         },
+         "link to nothing"},
+        {"over 1 MiB",
+         [](const TempFolder& d) {
+             return d.Write("settings.ini", "[Vandrel Screensaver]\n" + std::string((1 << 20) + 10, '#') + "\n");
+         },
+         "too large"},
+        {"a place nothing can be made", [](const TempFolder&) { return std::string("/proc/vandrel-none/s.ini"); },
+         "/proc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = c.make(dir);
+        ASSERT_FALSE(path.empty());
+        SetSettingsFileOverride(path);
+        RecordingHost host;
+        CConfigDialog dialog(&host);
+        dialog.InitDialog();
+        dialog.HScroll(kIdPeopleBar, SB_PAGERIGHT, 0);
+        const std::string shown = dialog.BoxText(kIdPeopleBox);
+        EXPECT_TRUE(dialog.Command(kIdOkButton));
+        EXPECT_EQ(host.endCount, 0);
+        ASSERT_EQ(host.failures.size(), 1u);
+        EXPECT_NE(host.failures[0].find("The settings could not be saved to " + path), std::string::npos)
+            << host.failures[0];
+        EXPECT_NE(host.failures[0].find(c.reason), std::string::npos) << host.failures[0];
+        EXPECT_EQ(dialog.BoxText(kIdPeopleBox), shown);
+        EXPECT_TRUE(dialog.Command(kIdCancelButton));
+        EXPECT_EQ(host.endCount, 1);
+        EXPECT_EQ(dialog.ExitStatus(), 1);
+        SetSettingsFileOverride("");
+    }
+}
+
+TEST_F(ConfigDialogTest, SavedOrCancelledWithoutAFailureExitsZero) {
+    Store(150, 120, 20, 100, 1, 0, 1);
+    CConfigDialog saved(&host);
+    saved.InitDialog();
+    saved.Command(kIdOkButton);
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_EQ(saved.ExitStatus(), 0);
+    CConfigDialog cancelled(&host);
+    cancelled.InitDialog();
+    cancelled.Command(kIdCancelButton);
+    EXPECT_EQ(cancelled.ExitStatus(), 0);
 }

@@ -160,7 +160,9 @@ TEST(ConvertSpellDraw, ShowsTheColumnSheddingSparklesAndFromAgeTwelveARing) {
         spell->Draw(rect);
         frames.push_back(spell->frame);
     }
-    EXPECT_EQ(frames, (std::vector<int>{346, 347, 348, 349, 350, 345, 346}));
+    EXPECT_EQ(frames,
+              (std::vector<int>{kFrameGlowFirst + 1, kFrameGlowFirst + 2, kFrameGlowFirst + 3, kFrameGlowFirst + 4,
+                                kFrameGlowFirst + 5, kFrameGlowFirst, kFrameGlowFirst + 1}));
     EXPECT_EQ(CountKind(f, kEffectSparkle), 70);
     EXPECT_EQ(CountKind(f, kEffectSwirlMote), 0);  // no ring while flying
     for (CProjectile* e : f.world->effects) {

@@ -12,7 +12,7 @@ TEST(FireballTimeline, AHitLeavesNoGroundFireAndAMissLeavesSix) {
     struct Case {
         float targetX;
         bool targetExists;
-        int flightDraws;  // frames of 854 before the burst
+        int flightDraws;  // flight frames before the burst
         int groundFires;
     };
     const Case cases[] = {
@@ -28,8 +28,8 @@ TEST(FireballTimeline, AHitLeavesNoGroundFireAndAMissLeavesSix) {
             f.world->people[victim] = nullptr;
         }
         CProjectile* ball = f.AddEffect(kEffectFireball, 100, 100, 10, 0, 1, victim);
-        std::vector<int> expected(c.flightDraws, 854);
-        for (int k = 0; k < 6; ++k) expected.push_back(1173 + k);
+        std::vector<int> expected(c.flightDraws, kFrameFireballFirst);
+        for (int k = 0; k < kFrameBurstCount; ++k) expected.push_back(kFrameBurstFirst + k);
         EXPECT_EQ(FrameRun(ball), expected) << "target at " << c.targetX;
         EXPECT_EQ(CountKind(f, kEffectGroundFire), c.groundFires) << "target at " << c.targetX;
         EXPECT_EQ(static_cast<CFireball*>(ball)->hitTarget, c.groundFires == 0 ? 1 : 0);
@@ -179,13 +179,18 @@ TEST(FireballBlast, GroundFiresLandAroundAndBelowTheBurst) {
 TEST(EffectFrameRuns, FireTrailFlameAndGroundFire) {
     EmptyScene f;
     CProjectile* trail = f.AddEffect(kEffectFireTrail, 300, 300, 0.5f, -0.5f, 0, 0);
-    EXPECT_EQ(FrameRun(trail), (std::vector<int>{855, 856, 857, 858, 859, 860}));
+    EXPECT_EQ(FrameRun(trail),
+              (std::vector<int>{kFrameFireTrailFirst, kFrameFireTrailFirst + 1, kFrameFireTrailFirst + 2,
+                                kFrameFireTrailFirst + 3, kFrameFireTrailFirst + 4, kFrameFireTrailFirst + 5}));
     EXPECT_FLOAT_EQ(trail->x, 303.5f);  // moved in all seven updates
     EXPECT_FLOAT_EQ(trail->y, 296.5f);
 
     // A flame steps on in the draws that find its beat at 0: three draws per frame.
     CProjectile* flame = f.AddEffect(kEffectFlame, 300, 300, 0, -3, 0, 0);
-    EXPECT_EQ(FrameRun(flame), Repeat({{893, 3}, {894, 3}, {895, 3}, {896, 3}}));
+    EXPECT_EQ(
+        FrameRun(flame),
+        Repeat(
+            {{kFrameFlameFirst, 3}, {kFrameFlameFirst + 1, 3}, {kFrameFlameFirst + 2, 3}, {kFrameFlameFirst + 3, 3}}));
     EXPECT_FLOAT_EQ(flame->y, 300.0f - 3 * 13);
 }
 
@@ -218,7 +223,7 @@ TEST(EffectFrameRuns, GroundFireBurnsUpToSixtyTwoUpdatesSendingUpTwoFlames) {
             fire->Update();
             fire->Erase(rect);
             ++updates;
-            EXPECT_EQ(fire->frame, 834);
+            EXPECT_EQ(fire->frame, kFrameGroundFireFirst);
         }
         EXPECT_EQ(updates, c.updates);
         EXPECT_EQ(flames + CountKind(f, kEffectFlame), 2 * c.updates);

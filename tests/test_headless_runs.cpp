@@ -181,7 +181,7 @@ TEST(SaverWindowProc, InputPassesStraightOnOtherMessagesRepaintFirst) {
     } cases[] = {
         {WM_MOUSEMOVE, false},  {0x0201, false},  {0x0202, false},           {WM_LBUTTONDBLCLK, false},
         {0x0204, false},        {0x0205, false},  {WM_RBUTTONDBLCLK, false}, {WM_KEYDOWN, false},
-        {WM_KEYUP, false},      {WM_PAINT, true}, {WM_ERASEBKGND, true},     {0x0020 /* set cursor */, true},
+        {WM_KEYUP, false},      {WM_PAINT, true}, {0x0014 /* erase background */, true},     {0x0020 /* set cursor */, true},
         {WM_MBUTTONDOWN, true}, {0x0208, true},
     };
     for (const auto& c : cases) {

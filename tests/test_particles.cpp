@@ -27,7 +27,11 @@ TEST(EffectFrameRuns, SparkleRunsByColourVariant) {
         int variant;
         int first;
     };
-    const Case cases[] = {{0, 825}, {1, 861}, {2, 870}, {3, 879}, {4, 879}};
+    const Case cases[] = {{0, kFrameSparkleFirst[0]},
+                          {1, kFrameSparkleFirst[1]},
+                          {2, kFrameSparkleFirst[2]},
+                          {3, kFrameSparkleFirst[3]},
+                          {4, kFrameSparkleFirst[3]}};
     for (const Case& c : cases) {
         EmptyScene f;
         CProjectile* e = f.AddEffect(kEffectSparkle, 300, 300, 0, 0, 7, 0);
@@ -84,7 +88,8 @@ TEST(EffectFrameRuns, SparkRunsByColourAndDriftsUpLeft) {
         int param;
         int first;
     };
-    const Case cases[] = {{1, 819}, {2, 836}, {3, 842}, {4, 848}, {7, 848}, {0, 848}};
+    const Case cases[] = {{1, kFrameSparkFirst[0]}, {2, kFrameSparkFirst[1]}, {3, kFrameSparkFirst[2]},
+                          {4, kFrameSparkFirst[3]}, {7, kFrameSparkFirst[3]}, {0, kFrameSparkFirst[3]}};
     for (const Case& c : cases) {
         EmptyScene f;
         CProjectile* e = f.AddEffect(kEffectSpark, 300, 300, 5, 5, c.param, 0);

@@ -237,6 +237,43 @@ TEST(PersonBase, FootprintGoalIsTheTiledPictureThenTheDesktop) {
     }
 }
 
+TEST(PersonBase, FootprintsTowardADarkTileNeverLightenNearItsSeams) {
+    // Dark background, dark tile picture: footprints toward the tile change nothing. The
+    // sample point lies beside the feet, past the repeating part's right or bottom edge
+    // for walkers near the tile's seams; it must wrap inside the 400 x 140 that repeats.
+    struct Case {
+        float x, y, dirX, dirY;
+    };
+    const Case cases[] = {
+        {399.5f, 60.5f, 0, 1},    // facing down: 3 pixels right of the last tile column
+        {0.5f, 60.5f, 0, -1},     // facing up: 3 pixels left of the first
+        {150.5f, 139.5f, 1, 0},   // facing right: 13 rows below the tile's last repeating row
+        {150.5f, 279.5f, -1, 0},  // the next row of tiles down
+        {799.5f, 419.5f, 0.7071f, 0.7071f},
+    };
+    const uint32_t dark = MakeColour(20, 24, 28);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Settings s;
+        s.footprintAmount = 100;
+        SceneFixture f(1000, 600, 1, true, s);
+        f.Clear();
+        f.world->round61 = 0;
+        f.background.Fill(dark);
+        f.plinth.Fill(dark);
+        Walker p(c.x, c.y, &f.world->view);
+        p.dirX = c.dirX;
+        p.dirY = c.dirY;
+        p.speed = 2;
+        p.toggle = 0;
+        for (int k = 0; k < 40; ++k) p.LeaveFootprint();  // both sides, many times over
+        int lighter = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 1000; ++x) lighter += f.background.GetPixel(x, y) != dark;
+        EXPECT_EQ(lighter, 0);
+    }
+}
+
 TEST(PersonBase, DrawMasksAndWarnsOnBadFrame) {
     SceneFixture f(200, 200);
     f.Clear();

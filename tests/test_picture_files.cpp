@@ -14,8 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
 #include "frontend/front_ends.h"
 #include "frontend/core/picture_header.h"
+#include "frontend/jpeg_decode.h"
 #include "temp_folder.h"
 
 namespace {
@@ -81,6 +87,31 @@ std::string TiffHeader(uint32_t width, uint16_t height) {
     return s + LittleEndian(0, 4);
 }
 
+// A little-endian TIFF whose first directory gives its size twice: 20000 x 20000, then
+// 64 x 48, followed by 160 KB of strip data.
+std::string TiffGivingTwoSizes() {
+    std::string s = std::string("II*\0", 4) + LittleEndian(8, 4) + LittleEndian(4, 2);
+    for (const auto& [tag, value] : {std::pair{256u, 20000u}, {256u, 64u}, {257u, 20000u}, {257u, 48u}})
+        s += LittleEndian(tag, 2) + LittleEndian(4, 2) + LittleEndian(1, 4) + LittleEndian(value, 4);
+    return s + LittleEndian(0, 4) + std::string(160 * 1024, '\x55');
+}
+
+// The first segments of a progressive JPEG of 16000 x 16000 pixels in three components
+// (4:2:0), up to its first scan, then a few bytes of it: under a kilobyte on disk.
+std::string ProgressiveJpegHeader() {
+    auto segment = [](int marker, const std::string& body) {
+        return std::string("\xFF", 1) + static_cast<char>(marker) +
+               BigEndian(static_cast<uint32_t>(body.size() + 2), 2) + body;
+    };
+    std::string s = "\xFF\xD8";
+    s += segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
+    s += segment(0xC2, "\x08" + BigEndian(16000, 2) + BigEndian(16000, 2) +
+                           std::string("\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
+    s += segment(0xC4, std::string("\0\x01", 2) + std::string(15, '\0') + std::string(1, '\0'));
+    s += segment(0xDA, std::string("\x03\x01\0\x02\0\x03\0\0\0\0", 10));
+    return s + std::string(500, '\0') + "\xFF\xD9";
+}
+
 // An extended WebP whose canvas is width x height.
 std::string WebpHeader(uint32_t width, uint32_t height) {
     std::string s = "RIFF" + LittleEndian(22, 4) + "WEBPVP8X" + LittleEndian(10, 4) + LittleEndian(0, 4);
@@ -119,10 +150,11 @@ TEST(PictureHeader, SizesAreReadBeforeDecodingAndGiantsRefused) {
         {"zero.bmp", Bmp(0, 10, 0), false, 0, 0, false, "BMP header"},
         {"photo.jpg", JpegHeader(640, 480), true, 640, 480, true, ""},
         {"huge.jpg", JpegHeader(65000, 65000), true, 65000, 65000, false, "65000 x 65000"},
-        {"noframe.jpg", std::string("\xFF\xD8\xFF\xDA\0\x02", 6), false, 0, 0, false, "no picture size"},
+        {"noframe.jpg", std::string("\xFF\xD8\xFF\xDA\0\x02", 6), false, 0, 0, false, "JPEG file is damaged"},
         {"anim.gif", GifHeader(320, 200, 300, 100), true, 320, 200, true, ""},
         {"bigframe.gif", GifHeader(16, 16, 60000, 50000), true, 60000, 50000, false, "60000 x 50000"},
         {"scan.tiff", TiffHeader(2480, 3508), true, 2480, 3508, true, ""},
+        {"twice.tiff", TiffGivingTwoSizes(), false, 0, 0, false, "gives its picture size twice"},
         {"huge.tiff", TiffHeader(100000, 3), true, 100000, 3, false, "100000 x 3"},
         {"photo.webp", WebpHeader(800, 600), true, 800, 600, true, ""},
         {"huge.webp", WebpHeader(16000000, 2), true, 16000000, 2, false, "16000000 x 2"},
@@ -235,4 +267,77 @@ TEST(SnapshotWrites, FailedWritesReportAndLeaveNothingBehind) {
     EXPECT_FALSE(SavePng(noise, dir.path + "/no/such/folder.png", &error));
     EXPECT_FALSE(SavePng(noise, dir.path, &error));
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+// A picture is decoded no larger than it is shown where the format allows (JPEG), and a
+// picture whose decoding would cost far more than the scene is refused with its reason.
+TEST(PictureLoading, LargePicturesAreDecodedSmallOrRefusedByCost) {
+    struct Case {
+        int64_t w, h;
+        PictureNeed need;
+        int reduction;
+    };
+    const Case cases[] = {
+        {4096, 3072, {640, 480, false}, 4},    {4096, 3072, {1024, 768, false}, 4},
+        {4096, 3072, {1025, 769, false}, 2},   {16000, 16000, {1920, 1080, false}, 8},
+        {16000, 16000, {1920, 1080, true}, 8}, {800, 600, {1920, 1080, false}, 1},
+        {3840, 1080, {1920, 1080, true}, 1},   {3840, 1080, {1920, 1080, false}, 2},
+        {5000, 5000, {0, 0, false}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReductionForNeed(c.w, c.h, c.need), c.reduction) << c.w << "x" << c.h << " for " << c.need.width;
+    std::string reason;
+    const PictureNeed hd{1920, 1080, false};
+    EXPECT_EQ(DecodeBudgetBytes(hd), int64_t{256} << 20);
+    EXPECT_EQ(DecodeBudgetBytes(PictureNeed{7680, 4320, false}), int64_t{16} * 4 * 7680 * 4320);
+    EXPECT_TRUE(DecodeCostAllowed(8000, 6000, int64_t{8000} * 6000 * 4, hd, &reason));
+    EXPECT_FALSE(DecodeCostAllowed(16000, 16000, int64_t{16000} * 16000 * 4, hd, &reason));
+    EXPECT_NE(reason.find("16000 x 16000 pixels and would take 977 MB"), std::string::npos) << reason;
+
+    TempFolder dir;
+    // A progressive JPEG holds every coefficient while decoding: refused from its header.
+    Surface out;
+    std::string error;
+    EXPECT_FALSE(LoadPicture(dir.Write("progressive.jpg", ProgressiveJpegHeader()), 1920, 1080, &out, &error));
+    EXPECT_NE(error.find("16000 x 16000 pixels and would take"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    // A real 2048 x 1536 photo shown at 400 x 300 is decoded at a quarter: 512 x 384.
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1536, 32, SDL_PIXELFORMAT_XBGR8888);
+    ASSERT_NE(photo, nullptr);
+    SDL_FillRect(photo, nullptr, SDL_MapRGB(photo->format, 200, 40, 10));
+    const std::string file = dir.At("photo.jpg");
+    ASSERT_EQ(IMG_SaveJPG(photo, file.c_str(), 90), 0);
+    SDL_FreeSurface(photo);
+    bool handled = false;
+    SDL_Surface* small = DecodeJpeg(file, PictureNeed{400, 300, false}, &handled, &reason);
+    ASSERT_NE(small, nullptr) << reason;
+    EXPECT_EQ(small->w, 512);
+    EXPECT_EQ(small->h, 384);
+    const uint32_t pixel = static_cast<const uint32_t*>(small->pixels)[100];
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 200, 6);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 10, 6);
+    SDL_FreeSurface(small);
+    ASSERT_TRUE(LoadPicture(file, 400, 300, &out, &error)) << error;
+    EXPECT_EQ(out.Width(), 400);
+}
+
+// Damaged pictures in XScreenSaver's folder are passed over for the next one, each with
+// one line; only when none can be read does the start go black.
+TEST(PictureLoading, ARandomPictureThatIsDamagedGivesWayToAnother) {
+    TempFolder dir;
+    const std::string good = dir.At("b.bmp");
+    std::ofstream(good, std::ios::binary) << WholeBmp(8, 6);
+    const std::vector<std::string> pictures = {dir.Write("a.png", PngHeader(64, 48)), good,
+                                               dir.Write("c.jpg", "\xFF\xD8\xFF")};
+    Surface out;
+    std::string said;
+    EXPECT_TRUE(LoadOnePictureOf(pictures, 0, 640, 480, &out, &said));
+    EXPECT_EQ(out.Width(), 8);
+    EXPECT_NE(said.find("a.png': "), std::string::npos) << said;
+    EXPECT_NE(said.find("trying another"), std::string::npos) << said;
+    said.clear();
+    EXPECT_FALSE(LoadOnePictureOf({pictures[0], pictures[2]}, 1, 640, 480, &out, &said));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("starting from black"), std::string::npos) << said;
 }

@@ -119,6 +119,72 @@ TEST(ProgramRuns, OutOfMemorySaysSoAndExitsOne) {
 #endif
 }
 
+// Started with standard error (or all three streams) closed, the program's messages must
+// not land in the first file it opens: the trace stays nothing but its JSON lines.
+TEST(ProgramRuns, ClosedStandardStreamsKeepMessagesOutOfOutputFiles) {
+    for (const char* closing : {"2>&-", "<&- >&- 2>&-"}) {
+        Folder dir;
+        // A read-only settings file missing keys: the run says once that it cannot store them.
+        dir.Write("settings.ini", "[Vandrel Screensaver]\nSound Effects=0\n");
+        ASSERT_EQ(chmod(dir.At("settings.ini").c_str(), 0444), 0);
+        const std::string trace = dir.At("run.jsonl");
+        const Result r = RunProgram("", "--headless --size 320x240 --ticks 5 --trace '" + trace + "' " + closing, dir);
+        EXPECT_EQ(r.status, 0) << closing;
+        std::ifstream in(trace);
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line)) {
+            ++lines;
+            EXPECT_TRUE(line.size() >= 2 && line.front() == '{' && line.back() == '}') << closing << ": " << line;
+        }
+        EXPECT_GT(lines, 0) << closing;
+    }
+}
+
+namespace {
+std::string Le(uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// An 8 x 8 grey TIFF whose directory lists its height before its width: decodable, but
+// libtiff warns about the order.
+std::string UnsortedTiff() {
+    const std::pair<uint32_t, uint32_t> entries[] = {{257, 8}, {256, 8}, {258, 8}, {259, 1}, {262, 1},
+                                                     {273, 0}, {277, 1}, {278, 8}, {279, 64}};
+    const uint32_t count = 9, data = 8 + 2 + 12 * count + 4;
+    std::string s = std::string("II*\0", 4) + Le(8, 4) + Le(count, 2);
+    for (const auto& [tag, value] : entries) s += Le(tag, 2) + Le(4, 2) + Le(1, 4) + Le(tag == 273 ? data : value, 4);
+    return s + Le(0, 4) + std::string(64, '\x60');
+}
+}  // namespace
+
+// Pictures that cannot be read give one line of the saver's own: no empty reason, no raw
+// lines from the decoders' libraries, and a picture arriving through a pipe is refused
+// as such rather than half-read.
+TEST(ProgramRuns, UnreadablePicturesGiveOneClearLine) {
+    Folder dir;
+    // A PNG whose header chunk fails its check sum.
+    const std::string png =
+        dir.Write("bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + Le(0x40000000, 4) +
+                                 Le(0x30000000, 4) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
+    Result r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + png + "'", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_EQ(r.err.rfind("vandrel: cannot read picture", 0), 0u) << r.err;
+
+    r = RunProgram("", "--headless --size 320x240 --ticks 3 --backdrop '" + dir.Write("a.tif", UnsortedTiff()) + "'",
+                   dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    r = RunProgram("cat '" + png + "' |", "--headless --size 320x240 --ticks 3 --backdrop /dev/stdin", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "vandrel: cannot read picture '/dev/stdin': it is not a regular file (pictures are read from files)\n");
+}
+
 // --frames writes the frames of the ticks asked for under names that sort by tick, each
 // with the pixels a --snapshot of a run that long gives, at the full size when scaled.
 TEST(ProgramRuns, FramesAreNumberedByTickAndMatchSnapshots) {

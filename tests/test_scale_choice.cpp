@@ -28,6 +28,10 @@ ScaleQuestion WithDpi(ScaleQuestion q, double dpi) {
     q.xftDpi = dpi;
     return q;
 }
+ScaleQuestion WithMonitorDpi(ScaleQuestion q, double dpi) {
+    q.monitorDpi = dpi;
+    return q;
+}
 ScaleQuestion Asked(ScaleQuestion q, int n) {
     q.requested = n;
     return q;
@@ -58,6 +62,14 @@ TEST(DisplayScale, ChoiceTable) {
         {"Xft.dpi 120 rounds down", WithDpi(Window(1920, 1080, 1920, 1080), 120), 1},
         {"Xft.dpi 192", WithDpi(Window(3840, 2160, 3840, 2160), 192), 2},
         {"Xft.dpi 40 is still 1", WithDpi(Window(1920, 1080, 1920, 1080), 40), 1},
+        {"a 1080p monitor's 92 dpi", WithMonitorDpi(Window(1920, 1080, 1920, 1080), 92), 1},
+        {"a 13-inch 1080p laptop, 166 dpi", WithMonitorDpi(Window(1920, 1080, 1920, 1080), 166), 2},
+        {"a 32-inch 4K monitor, 137 dpi: its size still asks 2", WithMonitorDpi(Window(3840, 2160, 3840, 2160), 137),
+         2},
+        {"a 15-inch 4K laptop, 282 dpi", WithMonitorDpi(Window(3840, 2160, 3840, 2160), 282), 3},
+        {"a density no monitor has is ignored", WithMonitorDpi(Window(1920, 1080, 1920, 1080), 3000), 1},
+        {"density alone asks at most 4", WithMonitorDpi(Window(3840, 2160, 3840, 2160), 590), 4},
+        {"Xft.dpi wins over the monitor", WithMonitorDpi(WithDpi(Window(1920, 1080, 1920, 1080), 96), 200), 1},
         {"--scale 3 on 1080p", Asked(Window(1920, 1080, 1920, 1080), 3), 3},
         {"--scale 1 on 4K", Asked(Window(3840, 2160, 3840, 2160), 1), 1},
         {"--scale 4 lowered to keep 320x200", Asked(Window(1024, 768, 1920, 1080), 4), 3},

@@ -118,6 +118,7 @@ TEST(SettingTable, DialogShowsTheTablesRangesAndLabels) {
     struct NoHost : ConfigDialogHost {
         void EndDialog(bool) override {}
         void ShowHelpWindow() override {}
+        void ShowSaveFailure(const std::string&) override {}
     } host;
     CConfigDialog dialog(&host);
     const int bars[] = {kIdPeopleBar, kIdArmageddonBar, kIdDarkenBar, kIdFootprintBar};

@@ -59,13 +59,13 @@ TEST(ShamanChoice, NearestUnalignedPersonStrictlyInsideTheScreen) {
         EmptyScene s;
         CShaman* sh = s.AddShaman(500, 400, 1);
         for (const auto& p : c.people) s.AddPerson(kKindVillager, p[0], p[1], static_cast<int>(p[2]));
-        sh->state = kStateWandering;
+        sh->state = kStateChoosingTarget;
         sh->Update();
         if (c.expectedSlot < 0) {
             EXPECT_EQ(sh->state, kStateIdle) << c.name;
             EXPECT_EQ(sh->target, -1) << c.name;
         } else {
-            EXPECT_EQ(sh->state, kStateHeld) << c.name;
+            EXPECT_EQ(sh->state, kStateApproaching) << c.name;
             EXPECT_EQ(sh->target, c.expectedSlot) << c.name;
         }
     }
@@ -75,7 +75,7 @@ TEST(ShamanChoice, ChoosingWithATargetAlreadySetGoesIdle) {
     EmptyScene s;
     CShaman* sh = s.AddShaman(500, 400, 1);
     s.AddPerson(kKindVillager, 520, 400);
-    sh->state = kStateWandering;
+    sh->state = kStateChoosingTarget;
     sh->target = 7;
     sh->Update();
     EXPECT_EQ(sh->state, kStateIdle);
@@ -100,20 +100,20 @@ TEST(ShamanRivals, YieldingAndDisplacing) {
         CShaman* chooser = s.AddShaman(400, 400, 1);
         CShaman* rival = s.AddShaman(c.rivalX, 400, 2);
         const int prey = s.AddPerson(kKindVillager, 500, 400);
-        rival->state = kStateHeld;
+        rival->state = kStateApproaching;
         rival->target = prey;
         rival->speed = 2.0f;
-        chooser->state = kStateWandering;
+        chooser->state = kStateChoosingTarget;
         chooser->Update();
         if (c.chooserYields) {
-            EXPECT_EQ(chooser->state, kStateWandering) << c.name;
+            EXPECT_EQ(chooser->state, kStateChoosingTarget) << c.name;
             EXPECT_EQ(chooser->target, -1) << c.name;
-            EXPECT_EQ(rival->state, kStateHeld) << c.name;
+            EXPECT_EQ(rival->state, kStateApproaching) << c.name;
             EXPECT_EQ(rival->target, prey) << c.name;
         } else {
-            EXPECT_EQ(chooser->state, kStateHeld) << c.name;
+            EXPECT_EQ(chooser->state, kStateApproaching) << c.name;
             EXPECT_EQ(chooser->target, prey) << c.name;
-            EXPECT_EQ(rival->state, kStateWandering) << c.name;
+            EXPECT_EQ(rival->state, kStateChoosingTarget) << c.name;
             EXPECT_EQ(rival->target, -1) << c.name;
         }
     }
@@ -126,16 +126,16 @@ TEST(ShamanRivals, EveryRivalIsSettledEvenAfterYielding) {
     CShaman* near = s.AddShaman(480, 400, 2);
     CShaman* far = s.AddShaman(800, 400, 3);
     const int prey = s.AddPerson(kKindVillager, 500, 400);
-    near->state = far->state = kStateHeld;
+    near->state = far->state = kStateApproaching;
     near->target = far->target = prey;
-    chooser->state = kStateWandering;
+    chooser->state = kStateChoosingTarget;
     chooser->Update();
     EXPECT_EQ(chooser->target, -1);
-    EXPECT_EQ(chooser->state, kStateWandering);
+    EXPECT_EQ(chooser->state, kStateChoosingTarget);
     EXPECT_EQ(near->target, prey);
-    EXPECT_EQ(near->state, kStateHeld);
+    EXPECT_EQ(near->state, kStateApproaching);
     EXPECT_EQ(far->target, -1);
-    EXPECT_EQ(far->state, kStateWandering);
+    EXPECT_EQ(far->state, kStateChoosingTarget);
 }
 
 TEST(ShamanRivals, OnlyShamansHoldingTheChosenSlotAreRivals) {
@@ -145,15 +145,15 @@ TEST(ShamanRivals, OnlyShamansHoldingTheChosenSlotAreRivals) {
     const int prey = s.AddPerson(kKindVillager, 500, 400);
     const int elsewhere = s.AddPerson(kKindVillager, 950, 700);
     CPerson* villager = s.Person(s.AddPerson(kKindVillager, 300, 300, 3));
-    other->state = kStateHeld;
+    other->state = kStateApproaching;
     other->target = elsewhere;
     villager->target = prey;  // a villager's target is not a claim
     villager->state = kStateFighting;
-    chooser->state = kStateWandering;
+    chooser->state = kStateChoosingTarget;
     chooser->Update();
     EXPECT_EQ(chooser->target, prey);
     EXPECT_EQ(other->target, elsewhere);
-    EXPECT_EQ(other->state, kStateHeld);
+    EXPECT_EQ(other->state, kStateApproaching);
     EXPECT_EQ(villager->state, kStateFighting);
 }
 
@@ -184,7 +184,7 @@ TEST(ShamanApproach, CastsOnlyWithin100PixelsAnd30Degrees) {
         const float a = c.facingDeg * 3.14159265f / 180;
         sh->dirX = std::sin(a);
         sh->dirY = std::cos(a);
-        sh->state = kStateHeld;
+        sh->state = kStateApproaching;
         sh->target = prey;
         sh->timer = c.timer + 1;  // the base Update lowers it first
         sh->Update();
@@ -196,7 +196,7 @@ TEST(ShamanApproach, CastsOnlyWithin100PixelsAnd30Degrees) {
             EXPECT_EQ(sh->anim, 0) << c.name;
             EXPECT_EQ(sh->speed, 0.0f) << c.name;
         } else {
-            EXPECT_EQ(sh->state, kStateHeld) << c.name;
+            EXPECT_EQ(sh->state, kStateApproaching) << c.name;
             EXPECT_EQ(sh->speed, c.speed) << c.name;
         }
     }
@@ -219,7 +219,7 @@ TEST(ShamanApproach, TurnsEveryTickWithoutDeadZone) {
         EmptyScene s;
         CShaman* sh = s.AddShaman(500, 300, 1);
         sh->target = s.AddPerson(kKindVillager, c.tx, c.ty);
-        sh->state = kStateHeld;
+        sh->state = kStateApproaching;
         Face(sh, 0, 1);
         sh->Update();
         const double turned = std::atan2(0 * sh->dirY - 1 * sh->dirX, 0 * sh->dirX + 1 * sh->dirY);
@@ -233,10 +233,10 @@ TEST(ShamanApproach, WalksUpToItsTargetAndCasts) {
     CShaman* sh = s.AddShaman(100, 100, 1);
     const int prey = s.AddPerson(kKindVillager, 700, 500);
     sh->target = prey;
-    sh->state = kStateHeld;
+    sh->state = kStateApproaching;
     Face(sh, -1, -0.2f);  // facing away: it has to turn round first
     int ticks = 0;
-    while (sh->state == kStateHeld && ticks < 1000) {
+    while (sh->state == kStateApproaching && ticks < 1000) {
         sh->Update();
         ++ticks;
     }
@@ -266,7 +266,7 @@ TEST(ShamanApproach, LostOrConvertedTargetSendsItIdle) {
             delete s.world->people[prey];
             s.world->people[prey] = nullptr;
         }
-        sh->state = kStateHeld;
+        sh->state = kStateApproaching;
         if (!c.deletePrey) s.Person(prey)->tribe = c.preyTribe;
         sh->target = c.target == -2 ? prey : c.target;
         sh->speed = 2.0f;
@@ -280,15 +280,15 @@ TEST(ShamanApproach, StandingOnItsTargetKeepsAFiniteFacing) {
     EmptyScene s;
     CShaman* sh = s.AddShaman(500, 300, 1);
     sh->target = s.AddPerson(kKindVillager, 500, 300);
-    sh->state = kStateHeld;
+    sh->state = kStateApproaching;
     for (int i = 0; i < 40; ++i) {
         sh->Update();
         int rect[4];
         sh->Draw(rect);
         ASSERT_TRUE(std::isfinite(sh->dirX) && std::isfinite(sh->dirY)) << i;
         ASSERT_TRUE(std::isfinite(sh->x) && std::isfinite(sh->y)) << i;
-        ASSERT_GE(sh->frame, 200);
-        ASSERT_LT(sh->frame, 272);
+        ASSERT_GE(sh->frame, kFrameShamanPauseFirst[0]);
+        ASSERT_LT(sh->frame, kFrameShamanPauseFirst[1]);
     }
     EXPECT_NEAR(sh->dirX * sh->dirX + sh->dirY * sh->dirY, 1.0f, 1e-4);
 }
@@ -306,7 +306,7 @@ TEST(ShamanApproach, NeverLeavesTheScreen) {
     for (const Case& c : cases) {
         EmptyScene s;
         CShaman* sh = s.AddShaman(c.x, c.y, 1);
-        sh->state = kStateWandering;  // nobody to choose: it goes idle after this move
+        sh->state = kStateChoosingTarget;  // nobody to choose: it goes idle after this move
         sh->dirX = c.fx;
         sh->dirY = c.fy;
         sh->speed = 2.0f;
@@ -323,7 +323,7 @@ TEST(ShamanSpell, ReleasedTwentyTicksAfterCastingBegan) {
     CShaman* sh = s.AddShaman(500, 200, 3);
     const int prey = s.AddPerson(kKindVillager, 500, 290);
     Face(sh, 0, 1);
-    sh->state = kStateHeld;
+    sh->state = kStateApproaching;
     sh->target = prey;
     sh->Update();
     ASSERT_EQ(sh->state, kStateCasting);
@@ -461,7 +461,7 @@ TEST(ShamanIdle, DrawsAndTransitions) {
     sh->timer = 0;
     SeedRandom(lowThenHigh);
     sh->Update();
-    EXPECT_EQ(sh->state, kStateWandering);
+    EXPECT_EQ(sh->state, kStateChoosingTarget);
     EXPECT_EQ(DrawsBetween(lowThenHigh, RandomState()), 2);
 
     // Low, then high, but the timer still running: stay idle, and no second draw.
@@ -486,7 +486,7 @@ TEST(ShamanIdle, DrawsAndTransitions) {
     sh->Update();
     EXPECT_EQ(sh->state, kStatePausing);
     sh->Update();
-    EXPECT_EQ(sh->state, kStateWandering);
+    EXPECT_EQ(sh->state, kStateChoosingTarget);
 }
 
 // ---------------------------------------------------------------- Armageddon
@@ -788,35 +788,36 @@ TEST(ShamanFrames, FrameForStateSectorAndStep) {
     };
     const Case cases[] = {
         // Still: state 1, or speed exactly 0 in states 0 and 3.
-        {1, kStateIdle, 0, 0, 3, 0, 1, 200, 3},
-        {2, kStateIdle, 2, 90, 0, 0, 1, 272 + 4, 1},  // still frame, though a set speed steps anim
-        {3, kStateHeld, 0, 180, 2, 0, 1, 351 + 8, 2},
-        {4, kStateWandering, 0, -135, 1, 0, 1, 423 + 10, 1},
+        {1, kStateIdle, 0, 0, 3, 0, 1, kFrameShamanPauseFirst[0], 3},
+        {2, kStateIdle, 2, 90, 0, 0, 1, kFrameShamanPauseFirst[1] + 4,
+         1},  // still frame, though a set speed steps anim
+        {3, kStateApproaching, 0, 180, 2, 0, 1, kFrameShamanPauseFirst[2] + 8, 2},
+        {4, kStateChoosingTarget, 0, -135, 1, 0, 1, kFrameShamanPauseFirst[3] + 10, 1},
         // Walk: advances on toggle 1, wraps after 3; sectors 5-7 run backwards.
-        {1, kStateHeld, 2, 0, 0, 0, 1, 200 + 17, 1},
-        {1, kStateHeld, 2, 0, 1, 0, 0, 200 + 17, 1},
-        {1, kStateHeld, 2, 0, 3, 0, 1, 200 + 16, 0},
-        {1, kStateWandering, 2, 45, 2, 0, 1, 200 + 23, 3},
-        {2, kStateHeld, 2, 135, 1, 0, 0, 272 + 29, 1},
-        {2, kStateHeld, 2, -135, 0, 0, 0, 272 + 39, 0},
-        {2, kStateHeld, 2, -135, 2, 0, 1, 272 + 36, 3},
-        {3, kStateHeld, 2, -90, 1, 0, 0, 351 + 42, 1},
-        {4, kStateHeld, 2, -45, 3, 0, 0, 423 + 44, 3},
+        {1, kStateApproaching, 2, 0, 0, 0, 1, kFrameShamanWalkFirst[0] + 1, 1},
+        {1, kStateApproaching, 2, 0, 1, 0, 0, kFrameShamanWalkFirst[0] + 1, 1},
+        {1, kStateApproaching, 2, 0, 3, 0, 1, kFrameShamanWalkFirst[0], 0},
+        {1, kStateChoosingTarget, 2, 45, 2, 0, 1, kFrameShamanWalkFirst[0] + 7, 3},
+        {2, kStateApproaching, 2, 135, 1, 0, 0, kFrameShamanWalkFirst[1] + 13, 1},
+        {2, kStateApproaching, 2, -135, 0, 0, 0, kFrameShamanWalkFirst[1] + 23, 0},
+        {2, kStateApproaching, 2, -135, 2, 0, 1, kFrameShamanWalkFirst[1] + 20, 3},
+        {3, kStateApproaching, 2, -90, 1, 0, 0, kFrameShamanWalkFirst[2] + 26, 1},
+        {4, kStateApproaching, 2, -45, 3, 0, 0, kFrameShamanWalkFirst[3] + 28, 3},
         // Pause: 1 while cycle < 5, else 0.
-        {1, kStatePausing, 0, 0, 3, 4, 0, 200 + 1, 1},
-        {1, kStatePausing, 0, 0, 3, 5, 0, 200 + 0, 0},
-        {4, kStatePausing, 0, -45, 0, 2, 0, 423 + 15, 1},
+        {1, kStatePausing, 0, 0, 3, 4, 0, kFrameShamanPauseFirst[0] + 1, 1},
+        {1, kStatePausing, 0, 0, 3, 5, 0, kFrameShamanPauseFirst[0], 0},
+        {4, kStatePausing, 0, -45, 0, 2, 0, kFrameShamanPauseFirst[3] + 15, 1},
         // Cast: steps on cycles 4 and 9 up to 2; sector 3 shows 57-59, sector 0 48-50.
-        {1, kStateCasting, 0, 135, 0, 3, 0, 200 + 57, 0},
-        {1, kStateCasting, 0, 135, 0, 4, 0, 200 + 58, 1},
-        {1, kStateCasting, 0, 135, 1, 9, 0, 200 + 59, 2},
-        {1, kStateCasting, 0, 135, 2, 9, 0, 200 + 59, 2},
-        {2, kStateCasting, 0, 0, 1, 9, 0, 272 + 50, 2},
-        {3, kStateCasting, 0, -90, 2, 0, 0, 351 + 66, 2},
-        {4, kStateCasting, 0, -45, 0, 4, 0, 423 + 70, 1},
+        {1, kStateCasting, 0, 135, 0, 3, 0, kFrameShamanCastFirst[0] + 9, 0},
+        {1, kStateCasting, 0, 135, 0, 4, 0, kFrameShamanCastFirst[0] + 10, 1},
+        {1, kStateCasting, 0, 135, 1, 9, 0, kFrameShamanCastFirst[0] + 11, 2},
+        {1, kStateCasting, 0, 135, 2, 9, 0, kFrameShamanCastFirst[0] + 11, 2},
+        {2, kStateCasting, 0, 0, 1, 9, 0, kFrameShamanCastFirst[1] + 2, 2},
+        {3, kStateCasting, 0, -90, 2, 0, 0, kFrameShamanCastFirst[2] + 18, 2},
+        {4, kStateCasting, 0, -45, 0, 4, 0, kFrameShamanCastFirst[3] + 22, 1},
         // Casting takes precedence over moving; a tribe outside 1-4 uses base 0.
-        {1, kStateCasting, 2, 180, 0, 0, 1, 200 + 60, 0},
-        {0, kStateIdle, 0, 90, 0, 0, 0, 4, 0},
+        {1, kStateCasting, 2, 180, 0, 0, 1, kFrameShamanCastFirst[0] + 12, 0},
+        {0, kStateIdle, 0, 90, 0, 0, 0, kFrameVillagerWalkUnaligned + 4, 0},
     };
     for (const Case& c : cases) {
         EmptyScene s;

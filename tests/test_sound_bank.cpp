@@ -89,7 +89,7 @@ protected:
     // A fresh scene with the sounds loaded as the saver window loads them.
     std::unique_ptr<CWorld> LoadedWorld() {
         auto world = std::make_unique<CWorld>(320, 240, &settings);
-        world->LoadSounds(nullptr);
+        world->LoadSounds();
         return world;
     }
 
@@ -114,7 +114,7 @@ TEST_F(SoundBankTest, LoadFindsEverySoundWithItsPriority) {
     for (int i = 0; i < kSoundCount; ++i) {
         SCOPED_TRACE(kExpected[i].name);
         ASSERT_NE(EmbeddedWave(i), nullptr) << "resource missing";
-        EXPECT_NE(world->soundHandles[i], nullptr);
+        EXPECT_NE(world->soundData[i], nullptr);
         EXPECT_EQ(world->soundData[i], EmbeddedWave(i));
         EXPECT_GT(world->soundSize[i], 44u);
         EXPECT_EQ(world->soundPriority[i], kExpected[i].priority);
@@ -127,7 +127,7 @@ TEST_F(SoundBankTest, SoundsOffLoadsNothingAndPlaysNothing) {
     settings.soundEffects = 0;
     auto world = LoadedWorld();
     for (int i = 0; i < kSoundCount; ++i) {
-        EXPECT_EQ(world->soundHandles[i], nullptr);
+        EXPECT_EQ(world->soundData[i], nullptr);
         EXPECT_EQ(world->soundData[i], nullptr);
         world->PlaySoundEffect(i);
     }

@@ -24,8 +24,6 @@ TEST(StartPicture, WhereEachModeTakesItFrom) {
     for (const auto& c : cases)
         EXPECT_EQ(PlanStartPicture(c.mode, c.backdrop, c.prefs), c.source)
             << static_cast<int>(c.mode) << " backdrop " << c.backdrop;
-    const std::vector<std::string> pictures{"a.png", "b.png", "c.png"};
-    EXPECT_EQ(PickRandomPicture(pictures, 7), "b.png");
 }
 
 TEST(StartPicture, ADesktopOfAnotherShapeCoversTheWindow) {

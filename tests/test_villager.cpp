@@ -83,6 +83,7 @@ TEST(VillagerTurning, StandingExactlyOnTheGoalStaysFinite) {
         w->armageddonState = kArmageddonFinale;
         w->tick51 = 20;
         q->wounds = -1;
+        q->pathWalker = true;
         q->target = 0;
         q->dirX = d[0];
         q->dirY = d[1];
@@ -323,7 +324,7 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
     CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 7);
     // Passed over: another tribe, a path walker, a Shaman, a dying person, one off the screen.
     s.Put(7, 505, 400, 2);
-    s.Put(40, 510, 400, 3)->wounds = -1;
+    s.Put(40, 510, 400, 3)->pathWalker = true;
     s.Put<CShaman>(41, 515, 400, 3);
     s.Put(42, 520, 400, 3, kStateDying);
     s.Put(43, -2, 400, 3);
@@ -335,6 +336,25 @@ TEST(VillagerLineUpSearch, ArmageddonBattleGoesForNearestOfOppositeTribe) {
     EXPECT_EQ(p->state, kStateFighting);
     EXPECT_EQ(p->subState, 0);
     EXPECT_EQ(p->target, 45);
+}
+
+TEST(VillagerLineUpSearch, AStruckPathWalkerIsOneNoLonger) {
+    // A walker starts one wound in hand; struck (by a fireball of a raid after the
+    // finale), it counts its wounds like anyone and is fought like anyone.
+    EmptyScene s;
+    CWorld* w = &s.World();
+    w->armageddonState = kArmageddonFight;
+    CVillager* p = s.StandInLineUp(s.Put(10, 500, 400, 1), 7);
+    CVillager* walker = s.Put(40, 510, 400, 3);
+    walker->pathWalker = true;
+    walker->wounds = -1;
+    walker->KnockBack(2);
+    EXPECT_FALSE(walker->pathWalker);
+    EXPECT_EQ(walker->wounds, 1);
+    EXPECT_EQ(walker->state, kStateKnockedBack);
+    EXPECT_EQ(walker->timer, kPersonTuning.knockBackTicks);
+    p->Update();
+    EXPECT_EQ(p->target, 40);
 }
 
 TEST(VillagerLineUpSearch, ArmageddonWithoutOppositeTribeFightsAnyoneNearest) {
@@ -718,6 +738,7 @@ struct PathScene : EmptyScene {
         w->tick51 = 20;
         walker = Put(30, 40, 300, 2, kStateWalkingPath);
         walker->wounds = -1;
+        walker->pathWalker = true;
         walker->target = 0;
         walker->footprints = 0;
         walker->dirX = walker->dirY = 0.75f;
@@ -851,32 +872,32 @@ struct FrameCase {
 
 TEST(VillagerFrames, FrameForStateSectorAndStep) {
     const FrameCase cases[] = {
-        {"tribe 2 walking down", 2, kStateWandering, 0, 0, 2, 0, 0, 80},
-        {"tribe 2 walking down, step 3", 2, kStateWandering, 0, 0, 2, 3, 0, 83},
-        {"tribe 2 walking left", 2, kStateWandering, 0, -90, 2, 0, 0, 107},
-        {"tribe 2 walking left, step 3", 2, kStateWandering, 0, -90, 2, 3, 0, 104},
-        {"tribe 2 standing facing up", 2, kStateIdle, 0, 180, 0, 2, 1, 116},
-        {"unaligned walking right", 0, kStateWandering, 0, 90, 2, 0, 0, 8},
-        {"unaligned walking right, step 3", 0, kStateWandering, 0, 90, 2, 3, 0, 11},
-        {"unaligned standing down and left", 0, kStateIdle, 0, -45, 0, 0, 0, 39},
-        {"tribe 1 knocked back facing down", 1, kStateKnockedBack, 0, 0, 10, 2, 1, 623},
-        {"tribe 1 knocked back facing right", 1, kStateKnockedBack, 0, 90, 10, 0, 0, 625},
-        {"tribe 1 punch down, first tick", 1, kStatePunching, 0, 0, 0, 0, 0, 655},
-        {"tribe 1 punch down, fourth tick", 1, kStatePunching, 0, 0, 0, 3, 0, 657},
-        {"tribe 1 punch left, first tick", 1, kStatePunching, 0, -90, 0, 0, 0, 668},
-        {"tribe 1 punch left, fourth tick", 1, kStatePunching, 0, -90, 0, 3, 0, 666},
-        {"tribe 1 gesturing down", 1, kStateGesturing, 9, 0, 0, 0, 0, 495},
-        {"tribe 1 gesturing left", 1, kStateGesturing, 0, -90, 0, 0, 0, 522},
-        {"tribe 3 dying facing up", 3, kStateDying, 0, 180, 0, 0, 1, 781},
-        {"tribe 3 dying facing up, step 2", 3, kStateDying, 0, 180, 0, 2, 1, 783},
-        {"tribe 3 dying facing left, step 2", 3, kStateDying, 0, -90, 0, 2, 0, 787},
-        {"tribe 3 spirit", 3, kStateSpiritRising, 0, 45, 0, 1, 0, 793},
-        {"tribe 4 walker arrived", 4, kStateWalkingPath, 4, 0, 0, 0, 0, 1158},
-        {"tribe 4 walker arrived, step 2", 4, kStateWalkingPath, 4, 0, 0, 2, 0, 1160},
-        {"tribe 4 walker walking right", 4, kStateWalkingPath, 0, 90, 2, 0, 0, 168},
-        {"unaligned walker arrived", 0, kStateWalkingPath, 4, 0, 0, 1, 0, 1147},
-        {"tribe 9 walking down", 9, kStateFighting, 0, 0, 2, 1, 0, 1},
-        {"tribe 4 held, standing down and right", 4, kStateHeld, 0, 45, 0, 0, 0, 193},
+        {"tribe 2 walking down", 2, kStateWandering, 0, 0, 2, 0, 0, kFrameVillagerWalkFirst[1]},
+        {"tribe 2 walking down, step 3", 2, kStateWandering, 0, 0, 2, 3, 0, kFrameVillagerWalkFirst[1] + 3},
+        {"tribe 2 walking left", 2, kStateWandering, 0, -90, 2, 0, 0, kFrameVillagerWalkFirst[1] + 27},
+        {"tribe 2 walking left, step 3", 2, kStateWandering, 0, -90, 2, 3, 0, kFrameVillagerWalkFirst[1] + 24},
+        {"tribe 2 standing facing up", 2, kStateIdle, 0, 180, 0, 2, 1, kFrameVillagerStandFirst[1] + 4},
+        {"unaligned walking right", 0, kStateWandering, 0, 90, 2, 0, 0, kFrameVillagerWalkUnaligned + 8},
+        {"unaligned walking right, step 3", 0, kStateWandering, 0, 90, 2, 3, 0, kFrameVillagerWalkUnaligned + 11},
+        {"unaligned standing down and left", 0, kStateIdle, 0, -45, 0, 0, 0, kFrameVillagerStandUnaligned + 7},
+        {"tribe 1 knocked back facing down", 1, kStateKnockedBack, 0, 0, 10, 2, 1, kFrameKnockedBackFirst[0]},
+        {"tribe 1 knocked back facing right", 1, kStateKnockedBack, 0, 90, 10, 0, 0, kFrameKnockedBackFirst[0] + 2},
+        {"tribe 1 punch down, first tick", 1, kStatePunching, 0, 0, 0, 0, 0, kFrameVillagerPunchFirst[0]},
+        {"tribe 1 punch down, fourth tick", 1, kStatePunching, 0, 0, 0, 3, 0, kFrameVillagerPunchFirst[0] + 2},
+        {"tribe 1 punch left, first tick", 1, kStatePunching, 0, -90, 0, 0, 0, kFrameVillagerPunchFirst[0] + 13},
+        {"tribe 1 punch left, fourth tick", 1, kStatePunching, 0, -90, 0, 3, 0, kFrameVillagerPunchFirst[0] + 11},
+        {"tribe 1 gesturing down", 1, kStateGesturing, 9, 0, 0, 0, 0, kFrameVillagerGestureFirst[0]},
+        {"tribe 1 gesturing left", 1, kStateGesturing, 0, -90, 0, 0, 0, kFrameVillagerGestureFirst[0] + 27},
+        {"tribe 3 dying facing up", 3, kStateDying, 0, 180, 0, 0, 1, kFrameDyingFirst[2] + 12},
+        {"tribe 3 dying facing up, step 2", 3, kStateDying, 0, 180, 0, 2, 1, kFrameDyingFirst[2] + 14},
+        {"tribe 3 dying facing left, step 2", 3, kStateDying, 0, -90, 0, 2, 0, kFrameDyingFirst[2] + 18},
+        {"tribe 3 spirit", 3, kStateSpiritRising, 0, 45, 0, 1, 0, kFrameSpiritFirst[2]},
+        {"tribe 4 walker arrived", 4, kStateWalkingPath, 4, 0, 0, 0, 0, kFrameVillagerWaveFirst[3]},
+        {"tribe 4 walker arrived, step 2", 4, kStateWalkingPath, 4, 0, 0, 2, 0, kFrameVillagerWaveFirst[3] + 2},
+        {"tribe 4 walker walking right", 4, kStateWalkingPath, 0, 90, 2, 0, 0, kFrameVillagerWalkFirst[3] + 8},
+        {"unaligned walker arrived", 0, kStateWalkingPath, 4, 0, 0, 1, 0, kFrameVillagerWaveUnaligned + 1},
+        {"tribe 9 walking down", 9, kStateFighting, 0, 0, 2, 1, 0, kFrameVillagerWalkUnaligned + 1},
+        {"tribe 4 held, standing down and right", 4, kStateHeld, 0, 45, 0, 0, 0, kFrameVillagerStandFirst[3] + 1},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,7 +81,8 @@ TEST(WorldScene, SpawnSkipsPathWalkersAndOffScreenRule) {
     CWorld& w = f.World();
     w.peopleTarget = 5;
     w.CreatePerson(kKindVillager, 1, 1, 0);
-    w.people[0]->wounds = -1;  // a path walker does not count
+    w.people[0]->wounds = -1;
+    w.people[0]->pathWalker = true;  // a path walker does not count
     w.pathFinished = 9;
     w.SpawnUnaligned();
     EXPECT_EQ(f.PeopleCount(), 6);

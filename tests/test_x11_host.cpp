@@ -75,7 +75,7 @@ struct Saver {
     GPid pid = 0;        // the running program; 0 once it was waited for
     int err = -1;        // its standard error, read at the end
     int status = -1;     // exit status once it exited normally
-    bool signalled = false;  // it was ended by a signal
+    int endSignal = 0;   // the signal that ended it, 0 when it exited
 
     Saver(const std::string& display, const TempFolder& dir, const std::vector<std::string>& args) {
         std::vector<std::string> argv{VANDREL_PROGRAM, "--settings", dir.At("settings.ini")};
@@ -109,7 +109,7 @@ struct Saver {
             int w = 0;
             if (waitpid(pid, &w, WNOHANG) == pid) {
                 if (WIFEXITED(w)) status = WEXITSTATUS(w);
-                signalled = WIFSIGNALED(w);
+                endSignal = WIFSIGNALED(w) ? WTERMSIG(w) : 0;
                 pid = 0;
                 break;
             }
@@ -234,7 +234,8 @@ TEST_P(X11Host, RootWindowShowsTheHeadlessPictureOfTheSameSeedAndStopsOnSigterm)
 
     ASSERT_EQ(kill(saver.pid, SIGTERM), 0);
     ASSERT_TRUE(saver.Wait(5)) << "SIGTERM ends the saver promptly";
-    EXPECT_EQ(saver.status, 0);
+    // After its clean teardown, by that signal, as hacks end.
+    EXPECT_EQ(saver.endSignal, SIGTERM);
     EXPECT_EQ(saver.Err(), "") << "a daemon's stop is silent";
 }
 
@@ -252,7 +253,15 @@ TEST_P(X11Host, AWindowDestroyedUnderTheSaverEndsItWithStatusOne) {
     std::snprintf(id, sizeof id, "0x%lx", w);
     Saver saver(server.display, dir, {"--window-id", id, "--seed", "3"});
     ASSERT_NE(saver.pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Once the saver watches the window (its structure events selected), it is running on it.
+    bool watched = false;
+    for (int attempt = 0; attempt < 200 && !watched; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XWindowAttributes a{};
+        watched = XGetWindowAttributes(d, w, &a) && (a.all_event_masks & StructureNotifyMask) != 0;
+    }
+    ASSERT_TRUE(watched) << saver.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     XDestroyWindow(d, w);
     XSync(d, False);
     ASSERT_TRUE(saver.Wait(5));

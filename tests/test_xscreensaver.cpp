@@ -4,6 +4,10 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -13,6 +17,7 @@
 #include "frontend/core/instance_seed.h"
 #include "frontend/core/saver_stop.h"
 #include "frontend/core/start_picture.h"
+#include "frontend/core/session_bus.h"
 #include "temp_folder.h"
 
 namespace {
@@ -82,6 +87,52 @@ TEST(XScreenSaverPrefs, AppDefaultsFillWhatTheUserLeftOutAndNothingMeansNoGrabbi
     p = LoadImagePreferences(home.path + "/nowhere", {home.path + "/nothing"});
     EXPECT_FALSE(p.grabDesktopImages);
     EXPECT_EQ(ChooseStartPicture(p), StartPictureSource::Black);
+}
+
+// A ~/.xscreensaver that is a link to an endless device, a pipe nobody writes to or a
+// huge file is left aside at once with one line; the app-defaults then decide.
+TEST(XScreenSaverPrefs, HostileUserFilesAreLeftAsideForTheDefaults) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& file);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](const std::string& f) { ASSERT_EQ(symlink("/dev/zero", f.c_str()), 0); },
+         "not a regular file"},
+        {"FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+        // Sparse: it takes no room on the disk.
+        {"1 GB file",
+         [](const std::string& f) {
+             std::ofstream(f) << "grabDesktopImages: False\n";
+             ASSERT_EQ(truncate(f.c_str(), off_t{1} << 30), 0);
+         },
+         "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsHome home;
+        home.Write("app-defaults", "*grabDesktopImages: True\n");
+        c.make(home.path + "/.xscreensaver");
+        std::string warning;
+        const ImagePreferences p = LoadImagePreferences(home.path, {home.path + "/app-defaults"}, &warning);
+        EXPECT_TRUE(p.grabDesktopImages);
+        EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+        EXPECT_NE(warning.find("using the defaults"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\n'), std::string::npos);
+    }
+    // A file of exactly 1 MiB is still read.
+    PrefsHome home;
+    home.Write(".xscreensaver", "chooseRandomImages: True\n" + std::string((1 << 20) - 25, '!'));
+    std::string warning;
+    EXPECT_TRUE(LoadImagePreferences(home.path, {}, &warning).chooseRandomImages);
+    EXPECT_EQ(warning, "");
+}
+
+TEST(XScreenSaverPrefs, MessagesQuoteAtMost200Bytes) {
+    EXPECT_EQ(QuotedForMessage("/home/a\nb"), "'/home/a?b'");
+    const std::string quoted = QuotedForMessage(std::string(1 << 20, 'x'));
+    EXPECT_EQ(quoted, "'" + std::string(200, 'x') + "'...");
 }
 
 TEST(XScreenSaverPrefs, PicturesInAFolderAndBelow) {
@@ -180,4 +231,26 @@ TEST(FpsOverlay, CountsFramesPerSecondAndDrawsOnlyIntoItsBox) {
     EXPECT_GE(tiny.top, 0);
     EXPECT_LE(tiny.right, 40);
     EXPECT_LE(tiny.bottom, 10);
+}
+
+// Without a session bus address the programs never let libdbus launch a bus: they name
+// the user's bus where its socket exists, else an address that cannot connect.
+TEST(SessionBus, NoBusIsLaunchedAndARealOneIsKept) {
+    TempFolder runtime;
+    EXPECT_EQ(SessionBusAddressToUse("unix:path=/run/user/1000/bus", runtime.path.c_str()), "");
+    EXPECT_EQ(SessionBusAddressToUse(nullptr, nullptr), "unix:path=/dev/null/no-session-bus");
+    EXPECT_EQ(SessionBusAddressToUse("", runtime.path.c_str()), "unix:path=/dev/null/no-session-bus");
+    runtime.Write("bus", "not a socket");
+    EXPECT_EQ(SessionBusAddressToUse(nullptr, runtime.path.c_str()), "unix:path=/dev/null/no-session-bus");
+    TempFolder withBus;
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    const std::string socketPath = withBus.At("bus");
+    ASSERT_LT(socketPath.size(), sizeof where.sun_path);
+    socketPath.copy(where.sun_path, socketPath.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    EXPECT_EQ(SessionBusAddressToUse(nullptr, withBus.path.c_str()), "unix:path=" + socketPath);
+    close(fd);
 }

@@ -24,10 +24,10 @@ void CWorld::StartArmageddon() {
             if (p->tribe == 5) p->tribe = 4;
         }
         if (p->kind == kKindShaman || p->state == kStateDying || p->state == kStateSpiritRising) {
-            p->state = kStateHeld;
+            p->Enter(kStateHeld);
             p->vx = p->vy = 0;
         } else {
-            p->state = kStateLiningUp;
+            p->Enter(kStateLiningUp);
             p->subState = kSubStateInPlace;
             p->vx = p->vy = 0;
             p->speed = 0;
@@ -40,9 +40,8 @@ void CWorld::LineUpMove(CPerson* p) {
     float sx = p->x, sy = p->y;
     int t = 0;
     for (int n = 0; n < 10; ++n) {
-        const float a = RandomFloat(30) - 15;
-        const float b = RandomFloat(30) - 15;
-        CreateEffect(kEffectSpark, p->x + a, p->y + b, a * 0.05f, b * 0.05f, p->tribe, 0);
+        const ScatterF s = RandomScatterF(30);
+        CreateEffect(kEffectSpark, p->x + s.x, p->y + s.y, s.x * 0.05f, s.y * 0.05f, p->tribe, 0);
         if (p->tribe < 1) p->tribe = 1;
         // A tribe above 4 never reaches the line-up (the trigger assigns 1-4); keep the index valid.
         t = p->tribe > 4 ? 3 : p->tribe - 1;
@@ -50,12 +49,12 @@ void CWorld::LineUpMove(CPerson* p) {
         if (lineUpNext[t] > kSlotTableSize - 1) lineUpNext[t] = kSlotTableSize - 1;
         sx = lineUp[t].x[lineUpNext[t]];
         sy = lineUp[t].y[lineUpNext[t]];
-        CreateEffect(kEffectGlowPuff, sx + a * 0.25f, sy + b * 0.5f, a * 0.05f, b * 0.05f, 0, 0);
+        CreateEffect(kEffectGlowPuff, sx + s.x * 0.25f, sy + s.y * 0.5f, s.x * 0.05f, s.y * 0.05f, 0, 0);
     }
     p->x = sx;
     p->y = sy;
     p->target = lineUpNext[t];
-    p->state = kStateLiningUp;
+    p->Enter(kStateLiningUp);
     p->subState = kSubStateInPlace;
     p->speed = 0;
     lineUpNext[t] = lineUpNext[t] + 1;
@@ -106,13 +105,13 @@ void CWorld::VanishShaman(int tribe) {
     PlaySoundEffect(kSoundSwirl);
     for (CPerson* p : people) {
         if (!p || p->kind != kKindShaman || p->tribe != tribe) continue;
-        p->dead = 1;
+        p->dead = true;
         for (int n = 0; n < 10; ++n) {
-            const float a = static_cast<float>(RandomInt(30) - 15);
-            const float b = static_cast<float>(RandomInt(30) - 15);
-            CreateEffect(kEffectArmageddonSwirl, p->x, p->y, a * 0.2f, b * 0.2f, 0, 0);
-            const float c = static_cast<float>(RandomInt(10) - 5);
-            const float d = static_cast<float>(RandomInt(10) - 5);
+            const Scatter swirl = RandomScatter(30);
+            CreateEffect(kEffectArmageddonSwirl, p->x, p->y, static_cast<float>(swirl.x) * 0.2f,
+                         static_cast<float>(swirl.y) * 0.2f, 0, 0);
+            const Scatter puff = RandomScatter(10);
+            const float c = static_cast<float>(puff.x), d = static_cast<float>(puff.y);
             CreateEffect(kEffectGlowPuff, p->x + c, p->y + d, c * 0.05f, d * 0.05f, 0, 0);
         }
     }
@@ -133,8 +132,8 @@ void CWorld::FinaleStep() {
     PlaySoundEffect(kSoundAttack3A + RandomInt(kWarCryCount));
     // Path walkers still here walk on along the path.
     for (CPerson* p : people) {
-        if (!p || p->wounds != -1) continue;
-        p->state = kStateWalkingPath;
+        if (!p || !p->pathWalker) continue;
+        p->Enter(kStateWalkingPath);
         p->subState = 0;
         p->turnTicks = 0;
     }
@@ -168,9 +167,8 @@ void CWorld::BeginFinale() {
         CPerson* p = people[i];
         if (!p || p->kind == kKindShaman) continue;
         for (int n = 0; n < 5; ++n) {
-            const float a = RandomFloat(30) - 15;
-            const float b = RandomFloat(30) - 15;
-            CreateEffect(kEffectGlowPuff, p->x + a, p->y + b, a * 0.05f, b * 0.05f, 0, 0);
+            const ScatterF s = RandomScatterF(30);
+            CreateEffect(kEffectGlowPuff, p->x + s.x, p->y + s.y, s.x * 0.05f, s.y * 0.05f, 0, 0);
         }
         p->Update();
         p->Erase(rect);
@@ -190,12 +188,13 @@ void CWorld::BeginFinale() {
         k = k + 1;
         if (!w) continue;
         w->dirX = w->dirY = 0.75f;
+        w->pathWalker = true;
         w->wounds = -1;
-        w->state = kStateWalkingPath;
+        w->Enter(kStateWalkingPath);
         w->subState = 0;
         w->target = 0;
         w->turnTicks = 0;
-        w->footprints = 0;
+        w->footprints = false;
         pathWalkersPlaced = pathWalkersPlaced + 1;
     }
     armageddonState = kArmageddonFinale;
@@ -208,8 +207,8 @@ void CWorld::RestartPlay() {
     for (SlotTable& table : lineUp)
         for (int& f : table.flag) f = 0;
     for (CPerson* p : people) {
-        if (!p || p->wounds == -1) continue;
-        p->state = kStateIdle;
+        if (!p || p->pathWalker) continue;
+        p->Enter(kStateIdle);
         p->subState = 0;
         p->target = -1;
         if (p->kind == kKindVillager || p->kind == kKindFireThrower) p->wounds = 5;
@@ -220,9 +219,8 @@ void CWorld::RestartPlay() {
         TribeCorner(view, t, &cx, &cy);
         CreatePerson(kKindShaman, cx, cy, t);
         for (int n = 0; n < 10; ++n) {
-            const float a = RandomFloat(30) - 15;
-            const float b = RandomFloat(30) - 15;
-            CreateEffect(kEffectGlowPuff, cx, cy, a * 0.05f, b * 0.05f, 0, 0);
+            const ScatterF s = RandomScatterF(30);
+            CreateEffect(kEffectGlowPuff, cx, cy, s.x * 0.05f, s.y * 0.05f, 0, 0);
         }
     }
     SpawnUnaligned();

@@ -5,6 +5,7 @@
 #include "people/person.h"
 #include "people/villager.h"
 #include "world/geometry.h"
+#include "world/sprite_frames.h"
 #include "world/world.h"
 
 namespace {
@@ -21,7 +22,7 @@ inline void PrefetchPixel(const Surface* s, int x, int y) {
 
 void CWorld::Tick() {
     AdvanceCounters();
-    if (fullRedraw == 1) RedrawAll();
+    if (fullRedraw) RedrawAll();
     ArmageddonStep();
     UpdatePeople();
     UpdateEffects();
@@ -41,7 +42,7 @@ void CWorld::AdvanceCounters() {
 }
 
 void CWorld::RedrawAll() {
-    fullRedraw = 0;
+    fullRedraw = false;
     BitBlt(view.backBuffer, 0, 0, view.width, view.height, view.background, 0, 0, SRCCOPY);
     MarkDirty(0, 0, view.width, view.height);
 }
@@ -55,7 +56,7 @@ void CWorld::UpdatePeople() {
         p->Update();
         p->Erase(rect);
         MarkDirtyRect(rect);
-        if (p->dead != 1) continue;
+        if (!p->dead) continue;
         delete p;
         people[i] = nullptr;
         if (armageddonState == kArmageddonOff && tribeMembers < peopleTarget) AddNewcomer(i);
@@ -78,7 +79,7 @@ void CWorld::UpdateEffects() {
         e->Update();
         e->Erase(rect);
         MarkDirtyRect(rect);
-        if (e->dead == 1) {
+        if (e->dead) {
             delete e;
             effects[j] = nullptr;
         }
@@ -142,7 +143,7 @@ void CWorld::DarkenPixel(int x, int y) {
     if (settings->showPlinth == 1) {
         uint32_t s = 0xFFFFFFFFu;
         if (round61 < 40) {
-            if (view.plinth) s = view.plinth->GetPixel(x % 400, y % 140);
+            if (view.plinth) s = view.plinth->GetPixel(x % kTileWidth, y % kTileHeight);
         } else if (view.desktop) {
             s = view.desktop->GetPixel(x, y);
         }

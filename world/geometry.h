@@ -14,6 +14,26 @@ int RandomInt(int n);
 // 0..n inclusive as a float.
 float RandomFloat(int n);
 
+// A burst's random offset: two draws, x first, each spread evenly over -spread/2 ..
+// spread/2 - 1 (and spread/2 on the draw's rare top value).
+struct Scatter {
+    int x, y;
+};
+inline Scatter RandomScatter(int spread) {
+    const int x = RandomInt(spread) - spread / 2;
+    const int y = RandomInt(spread) - spread / 2;
+    return {x, y};
+}
+// The same as floats, for bursts that place their pieces between pixels.
+struct ScatterF {
+    float x, y;
+};
+inline ScatterF RandomScatterF(int spread) {
+    const float x = RandomFloat(spread) - static_cast<float>(spread / 2);
+    const float y = RandomFloat(spread) - static_cast<float>(spread / 2);
+    return {x, y};
+}
+
 // Squared distance from (ax, ay) to (bx, by): distances are compared squared.
 inline float DistanceSquared(float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;

@@ -11,18 +11,16 @@ namespace {
 constexpr int kSelfInterruptAbove = 10;
 }  // namespace
 
-void CWorld::LoadSounds(const void* /*instance*/) {
+void CWorld::LoadSounds() {
     if (settings->soundEffects == 0) return;
 
-    // Find every resource first, then take its data, then fill the priority table.
+    // Each sound's image and size, then the priority table.
     for (int i = 0; i < kSoundCount; ++i) {
         ResourceData found{};
         if (FindResourceData("WAVE", SoundResourceName(i), &found)) {
-            soundHandles[i] = found.data;
             soundData[i] = found.data;
             soundSize[i] = found.size;
         } else {
-            soundHandles[i] = nullptr;
             soundData[i] = nullptr;
             soundSize[i] = 0;
         }
@@ -35,7 +33,7 @@ void CWorld::PlaySoundEffect(int index) {
     if (settings->soundEffects == 0) return;
     if (index < 0 || index >= kSoundCount) return;
     // A sound that was never loaded (sounds were off at load time) has nothing to play.
-    if (soundHandles[index] == nullptr) return;
+    if (soundData[index] == nullptr) return;
 
     const int priority = soundPriority[index];
     SoundDevice* device = GetSoundDevice();
@@ -50,7 +48,6 @@ void CWorld::PlaySoundEffect(int index) {
 void CWorld::ReleaseSounds() {
     // Embedded resources live as long as the process; releasing only forgets them.
     for (int i = 0; i < kSoundCount; ++i) {
-        soundHandles[i] = nullptr;
         soundData[i] = nullptr;
         soundSize[i] = 0;
     }

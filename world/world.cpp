@@ -52,9 +52,10 @@ void BuildLineUpTable(SlotTable& table, int W, int H, int t) {
 
 CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
     // Plain state first, so nothing is read uninitialised before InitScene sets it.
-    ZeroAll(people, effects, dirtyRects, frames, palette, lineUp, path, tribeCounts, lineUpNext, soundHandles,
-            soundData, soundSize, soundPriority);
-    peopleTarget = tribeMembers = effectCursor = fullRedraw = dirtyCount = frameCount = 0;
+    ZeroAll(people, effects, dirtyRects, frames, palette, lineUp, path, tribeCounts, lineUpNext, soundData, soundSize,
+            soundPriority);
+    peopleTarget = tribeMembers = effectCursor = dirtyCount = frameCount = 0;
+    fullRedraw = false;
     pathCount = armageddonState = armageddonCounter = tick11 = tick51 = pathFinished = pathWalkersPlaced = 0;
     playingPriority = round11 = round61 = 0;
 
@@ -81,7 +82,7 @@ void CWorld::InitScene() {
     playingPriority = 0;
     for (CPerson*& p : people) p = nullptr;
     for (CProjectile*& e : effects) e = nullptr;
-    for (const void*& h : soundHandles) h = nullptr;
+    for (const unsigned char*& d : soundData) d = nullptr;
 
     // Line-up tables. A portrait screen takes the tables of the landscape screen it would
     // be turned a quarter to the left, turned back: the sideways shift of a third of the
@@ -109,7 +110,7 @@ void CWorld::InitScene() {
     for (int& c : tribeCounts) c = 0;
     tribeMembers = 0;
     tick11 = tick51 = 0;
-    fullRedraw = 1;
+    fullRedraw = true;
     round11 = 1;
     effectCursor = 0;
     armageddonCounter = 0;
@@ -161,7 +162,7 @@ int CWorld::CreatePerson(int kind, float x, float y, int tribe) {
 void CWorld::SpawnUnaligned() {
     int n = 0;
     for (const CPerson* p : people)
-        if (p && p->wounds != -1) ++n;
+        if (p && !p->pathWalker) ++n;
     const int goal = std::min(peopleTarget, kMaxSpawnAttempts);
     while (n < goal) {
         const float y = RandomFloat(view.height);

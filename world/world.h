@@ -101,9 +101,8 @@ public:
 
     void InitSpriteAtlas();
 
-    // Sound bank. The instance names the module whose resources hold the sounds; the
-    // program has only its own, so it may be null.
-    void LoadSounds(const void* instance);
+    // Sound bank: the program's own WAVE resources, when sounds are on.
+    void LoadSounds();
     void PlaySoundEffect(int index);
 
     // Lightning: a two-pixel-wide line painted onto a surface, and the same pixels
@@ -124,7 +123,7 @@ public:
     int peopleTarget;                             // numberOfPeople, copied at scene start
     int tribeMembers;                             // tribe 1-4 people not rising as spirits, counted each tick
     int effectCursor;                             // where the next effect-slot search starts (400 = 0)
-    int fullRedraw;                               // 1 = the next tick repaints the whole screen
+    bool fullRedraw;                              // the next tick repaints the whole screen
     DirtyRect dirtyRects[kMaxDirty];              // rectangles changed this tick
     int dirtyCount;                               // records in use, at most 799
     WorldView view;                               // handed to every person and effect
@@ -142,8 +141,7 @@ public:
     int tick51;                                   // cycles 0..50; path walkers read it
     int pathFinished;                             // path walkers that reached the exit
     int pathWalkersPlaced;                        // path walkers the finale actually created
-    const void* soundHandles[kSoundCount];        // loaded sound resources; null = not loaded
-    const unsigned char* soundData[kSoundCount];  // each sound's WAVE image
+    const unsigned char* soundData[kSoundCount];  // each sound's WAVE image; null = not loaded
     size_t soundSize[kSoundCount];                // each image's size in bytes
     int soundPriority[kSoundCount];               // cut-in priority of each sound
     int playingPriority;                          // priority of the sound started last

@@ -36,10 +36,12 @@ uint32_t To8Bits(uint32_t pixel, int shift, int bits) {
 // The common window formats get their own packers, so the copy loop stays simple
 // enough to be vectorised.
 struct ExchangeRedBlue {
-    uint32_t operator()(uint32_t c) const { return SwapRedBlue(c); }
+    uint32_t opaque;  // the window's full alpha, or 0
+    uint32_t operator()(uint32_t c) const { return SwapRedBlue(c) | opaque; }
 };
 struct SameOrder {
-    uint32_t operator()(uint32_t c) const { return c & 0x00FFFFFFu; }
+    uint32_t opaque;  // the window's full alpha, or 0
+    uint32_t operator()(uint32_t c) const { return (c & 0x00FFFFFFu) | opaque; }
 };
 struct AnyFormat {
     const PixelPacking* p;  // the window's format
@@ -84,9 +86,10 @@ uint32_t PixelPacking::Unpack(uint32_t pixel) const {
                       static_cast<int>(To8Bits(pixel, blueShift, blueBits)));
 }
 
-PixelPacking PixelPacking::FromMasks(int bytes, uint32_t red, uint32_t green, uint32_t blue) {
+PixelPacking PixelPacking::FromMasks(int bytes, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
     PixelPacking p;
     p.bytesPerPixel = bytes;
+    p.opaque = alpha & ~(red | green | blue);
     p.redShift = LowestBit(red);
     p.greenShift = LowestBit(green);
     p.blueShift = LowestBit(blue);
@@ -107,7 +110,7 @@ uint32_t PixelPacking::Pack(uint32_t c) const {
     const uint32_t r = c & 0xFFu, g = (c >> 8) & 0xFFu, b = (c >> 16) & 0xFFu;
     if (lookup) return lookup[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
     return (Channel(r, redBits) << redShift) | (Channel(g, greenBits) << greenShift) |
-           (Channel(b, blueBits) << blueShift);
+           (Channel(b, blueBits) << blueShift) | opaque;
 }
 
 void BuildPaletteLookup(const unsigned char (*palette)[3], int count, const uint8_t* pixelOf,
@@ -159,9 +162,9 @@ DamageRect CopyScaled(const Surface& scene, const DamageRect& r, int scale, cons
     } else if (p.bytesPerPixel == 4) {
         const bool plain888 = !p.lookup && p.redBits == 8 && p.greenBits == 8 && p.blueBits == 8 && p.greenShift == 8;
         if (plain888 && p.redShift == 16 && p.blueShift == 0) {
-            CopyRows<uint32_t>(scene, sr, wr, scale, t, ExchangeRedBlue{});
+            CopyRows<uint32_t>(scene, sr, wr, scale, t, ExchangeRedBlue{p.opaque});
         } else if (plain888 && p.redShift == 0 && p.blueShift == 16) {
-            CopyRows<uint32_t>(scene, sr, wr, scale, t, SameOrder{});
+            CopyRows<uint32_t>(scene, sr, wr, scale, t, SameOrder{p.opaque});
         } else {
             CopyRows<uint32_t>(scene, sr, wr, scale, t, AnyFormat{&p, false});
         }

@@ -14,11 +14,13 @@ struct PixelPacking {
     int redShift = 16, greenShift = 8, blueShift = 0;  // lowest bit of each channel in the pixel
     int redBits = 8, greenBits = 8, blueBits = 8;      // width of each channel
     const uint8_t* lookup = nullptr;  // 1-byte pixels: the pixel for each 5:5:5 colour (kLookupSize entries)
+    uint32_t opaque = 0;              // set in every pixel: a window with an alpha channel shows it full
 
     static constexpr int kLookupSize = 32768;
 
-    // From channel masks (a true-colour visual or SDL format).
-    static PixelPacking FromMasks(int bytesPerPixel, uint32_t red, uint32_t green, uint32_t blue);
+    // From channel masks (a true-colour visual or SDL format); alpha is the alpha channel's
+    // mask, 0 when the pixels have none. A compositor shows alpha 0 as transparent.
+    static PixelPacking FromMasks(int bytesPerPixel, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha = 0);
     // 1-byte pixels through a colour table; the table must outlive the packing.
     static PixelPacking Indexed(const uint8_t* table);
 

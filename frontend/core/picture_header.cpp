@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/core/file_flags.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 struct NamedFormat {
     const char* extension;  // lower case, with its dot
@@ -32,6 +36,35 @@ uint32_t LittleEndian32(const unsigned char* p) {
 }
 uint32_t LittleEndian16(const unsigned char* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8); }
 
+// Opens path for reading when it is a regular file. A pipe or a device (--backdrop
+// /dev/stdin) would be read twice, once for the header and once by the decoder, and
+// could block the open itself. Null with a reason otherwise.
+std::FILE* OpenRegularFile(const std::string& path, std::string* reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        *reason = std::strerror(errno);
+        close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *reason = S_ISDIR(st.st_mode) ? "it is a folder, not a picture file"
+                                      : "it is not a regular file (pictures are read from files)";
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        *reason = std::strerror(errno);
+        close(fd);
+    }
+    return f;
+}
+
 bool ReadBytes(std::FILE* f, unsigned char* out, size_t n) { return std::fread(out, 1, n, f) == n; }
 
 // Signature, then the IHDR chunk: its length, its name, width and height (big-endian).
@@ -49,7 +82,7 @@ bool ReadPng(std::FILE* f, PictureHeader* h, std::string* reason) {
 
 // Segments up to the first start-of-frame marker, which holds the height and width.
 bool ReadJpeg(std::FILE* f, PictureHeader* h, std::string* reason) {
-    *reason = "the JPEG header holds no picture size";
+    *reason = "the JPEG file is damaged: it ends or its picture data starts before the size is given";
     if (std::fseek(f, 2, SEEK_SET) != 0) return false;
     for (;;) {
         int c = std::fgetc(f);
@@ -140,7 +173,7 @@ bool ReadGif(std::FILE* f, PictureHeader* h, std::string* reason) {
 }
 
 // The first directory's ImageWidth (256) and ImageLength (257) entries, in the byte
-// order the file names.
+// order the file names; the first directory is the picture the decoder reads.
 bool ReadTiff(std::FILE* f, PictureHeader* h, std::string* reason) {
     *reason = "the TIFF header holds no picture size";
     unsigned char b[8];
@@ -150,11 +183,19 @@ bool ReadTiff(std::FILE* f, PictureHeader* h, std::string* reason) {
     auto u32 = [little](const unsigned char* p) { return little ? LittleEndian32(p) : BigEndian32(p); };
     unsigned char n[2];
     if (std::fseek(f, static_cast<long>(u32(b + 4)), SEEK_SET) != 0 || !ReadBytes(f, n, 2)) return false;
+    bool seen[2] = {false, false};
     for (uint32_t i = 0, count = u16(n); i < count; ++i) {
         unsigned char e[12];
         if (!ReadBytes(f, e, sizeof e)) return false;
         const uint32_t tag = u16(e), type = u16(e + 2);
         if (tag != 256 && tag != 257) continue;
+        // Readers differ on which of two entries counts: a file that gives its size twice
+        // is not read at all, so the size checked is the size decoded.
+        if (seen[tag - 256]) {
+            *reason = "the TIFF directory gives its picture size twice";
+            return false;
+        }
+        seen[tag - 256] = true;
         const int64_t v = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
         (tag == 256 ? h->width : h->height) = v;
     }
@@ -189,11 +230,8 @@ bool ReadWebp(std::FILE* f, PictureHeader* h, std::string* reason) {
 
 bool ReadPictureHeader(const std::string& path, PictureHeader* header, std::string* reason) {
     *header = PictureHeader{};
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        *reason = std::strerror(errno);
-        return false;
-    }
+    File f(OpenRegularFile(path, reason));
+    if (!f) return false;
     unsigned char magic[8] = {};
     const size_t n = std::fread(magic, 1, sizeof magic, f.get());
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -249,5 +287,31 @@ bool PictureSizeAllowed(int64_t width, int64_t height, std::string* reason) {
         return true;
     *reason = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
               " pixels; at most 16384 on a side and 256 megapixels are read";
+    return false;
+}
+
+int ReductionForNeed(int64_t width, int64_t height, const PictureNeed& need) {
+    if (width <= 0 || height <= 0 || need.width <= 0 || need.height <= 0) return 1;
+    const double across = static_cast<double>(need.width) / static_cast<double>(width);
+    const double down = static_cast<double>(need.height) / static_cast<double>(height);
+    const double shown = need.cover ? std::max(across, down) : std::min(across, down);
+    int reduction = 1;
+    while (reduction < 8 && shown * (reduction * 2) <= 1.0) reduction *= 2;
+    return reduction;
+}
+
+int64_t DecodeBudgetBytes(const PictureNeed& need) {
+    constexpr int64_t kFloorBytes = int64_t{256} << 20;
+    return std::max(kFloorBytes, int64_t{16} * 4 * need.width * need.height);
+}
+
+bool DecodeCostAllowed(int64_t width, int64_t height, int64_t bytes, const PictureNeed& need, std::string* reason) {
+    const int64_t budget = DecodeBudgetBytes(need);
+    if (bytes <= budget) return true;
+    *reason = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels and would take " +
+              std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB to decode; at most " + std::to_string(budget >> 20) +
+              " MB are used";
+    if (need.width > 0)
+        *reason += " for a " + std::to_string(need.width) + " x " + std::to_string(need.height) + " screen";
     return false;
 }

@@ -30,3 +30,24 @@ bool ReadPictureHeader(const std::string& path, PictureHeader* header, std::stri
 
 // True when a picture of width x height may be decoded; otherwise reason says why.
 bool PictureSizeAllowed(int64_t width, int64_t height, std::string* reason);
+
+// What the picture is decoded for: the size it is shown at and how it is fitted there.
+// A picture is decoded no larger than it is shown where the format allows, and refused
+// where decoding would cost far more memory than the scene it starts.
+struct PictureNeed {
+    int width = 0;  // the size the picture is shown at; 0 x 0 = its own size
+    int height = 0;
+    bool cover = false;  // fitted to cover (edges cut) rather than to fit inside
+};
+
+// The largest of 1, 2, 4 and 8 that a width x height picture may be divided by and still
+// show at need's size without being enlarged.
+int ReductionForNeed(int64_t width, int64_t height, const PictureNeed& need);
+
+// Most bytes decoding may take for need: 16 times the shown picture's own 4 bytes a
+// pixel, and never less than 256 MiB.
+int64_t DecodeBudgetBytes(const PictureNeed& need);
+
+// True when decoding a width x height picture, costing bytes, fits need's budget;
+// otherwise reason says why.
+bool DecodeCostAllowed(int64_t width, int64_t height, int64_t bytes, const PictureNeed& need, std::string* reason);

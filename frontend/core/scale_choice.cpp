@@ -24,6 +24,15 @@ int ParseGdkScale(const char* text) {
     return static_cast<int>(std::min<long>(v, kMaxScale));
 }
 
+// The factor a monitor's own density asks for. Physical sizes come from the monitor and
+// are sometimes nonsense (a television claiming 16 x 9 mm): densities outside what
+// monitors have are ignored, and the factor never goes above 4 on density alone.
+int MonitorDpiScale(double dpi) {
+    constexpr double kMinDpi = 50, kMaxDpi = 600;
+    if (!std::isfinite(dpi) || dpi < kMinDpi || dpi > kMaxDpi) return 1;
+    return static_cast<int>(std::clamp(std::round(dpi / 96.0), 1.0, 4.0));
+}
+
 int DesktopScale(const ScaleQuestion& q) {
     if (const int gdk = ParseGdkScale(q.gdkScale)) return gdk;
     if (q.xftDpi > 0 && std::isfinite(q.xftDpi)) {
@@ -32,7 +41,8 @@ int DesktopScale(const ScaleQuestion& q) {
     }
     const int longSide = std::max(q.screenWidth, q.screenHeight);
     const int shortSide = std::min(q.screenWidth, q.screenHeight);
-    return longSide >= kDenseLongSide && shortSide >= kDenseShortSide ? 2 : 1;
+    const int bySize = longSide >= kDenseLongSide && shortSide >= kDenseShortSide ? 2 : 1;
+    return std::max(bySize, MonitorDpiScale(q.monitorDpi));
 }
 }  // namespace
 

@@ -9,10 +9,11 @@ struct ScaleQuestion {
     bool preview = false;  // drawing into a window named by --window-id (a settings preview)
     int windowWidth = 0;   // the saver window's size
     int windowHeight = 0;
-    int screenWidth = 0;  // the whole X screen's size
+    int screenWidth = 0;  // the monitor the window shows on (a daemon's window: the window itself)
     int screenHeight = 0;
     const char* gdkScale = nullptr;  // the GDK_SCALE environment variable, when set
     double xftDpi = 0;               // the X resource Xft.dpi; 0 when not set
+    double monitorDpi = 0;           // that monitor's density from its physical size (RandR); 0 unknown
 };
 
 // Largest factor anyone may ask for.
@@ -20,7 +21,8 @@ constexpr int kMaxScale = 8;
 
 // The factor for the window. A preview runs at most 320 scene pixels wide (so the
 // preview's own rules apply); otherwise the requested factor, or the desktop's own
-// (GDK_SCALE, else Xft.dpi / 96, else 2 on screens of at least 3200 x 1800), lowered
+// (GDK_SCALE, else Xft.dpi / 96, else the larger of the monitor's density / 96 and 2 on
+// monitors of at least 3200 x 1800), lowered
 // where the scene would be smaller than 320 x 200 while the window is not.
 int ChooseScale(const ScaleQuestion& q);
 

@@ -18,10 +18,6 @@ StartPictureSource PlanStartPicture(SaverMode mode, bool haveBackdrop, const Ima
     return ChooseStartPicture(prefs);
 }
 
-const std::string& PickRandomPicture(const std::vector<std::string>& pictures, uint32_t seed) {
-    return pictures[seed % pictures.size()];
-}
-
 void StartPicture::SetBackdrop(const std::string& path, Loader loader) {
     backdrop = path;
     load = std::move(loader);

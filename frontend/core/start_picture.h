@@ -27,9 +27,6 @@ StartPictureSource ChooseStartPicture(const ImagePreferences& prefs);
 // The source for a start. prefs is read only for Embedded, the mode a daemon runs.
 StartPictureSource PlanStartPicture(SaverMode mode, bool haveBackdrop, const ImagePreferences& prefs);
 
-// Which of pictures (the image folder's, sorted) a start shows: picked by the seed.
-const std::string& PickRandomPicture(const std::vector<std::string>& pictures, uint32_t seed);
-
 // The picture a run starts from, kept for every start (a window that changes size
 // starts its scene afresh, from the same picture fitted to the new size).
 class StartPicture {

@@ -9,7 +9,17 @@
 #include <sstream>
 #include <system_error>
 
+#include "frontend/core/file_flags.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
+// XScreenSaver's files are a few kilobytes; this leaves a wide margin.
+constexpr size_t kMaxResourceFileBytes = 1 << 20;
+
 std::string Trim(const std::string& s) {
     size_t a = 0, b = s.size();
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
@@ -36,13 +46,49 @@ bool ParseBoolean(const std::string& value, bool* out) {
     return false;
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
+// A resource file is read only when it is a regular file of a sane size: a link to a
+// device that never ends, a pipe nobody writes to or a huge file must not hold up or
+// exhaust the saver before its window exists. Opened without waiting (a FIFO's open
+// would block until a writer came). False with a reason when the file is there but
+// refused; missing is true (and reason empty) when there is no such file.
+bool ReadResourceFile(const std::string& path, std::string* text, bool* missing, std::string* reason) {
+    *missing = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *missing = errno == ENOENT || errno == ENOTDIR;
+        *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok) *reason = std::strerror(errno);
+    if (ok && !S_ISREG(st.st_mode)) {
+        *reason = "it is not a regular file";
+        ok = false;
+    }
+    if (ok && st.st_size > static_cast<off_t>(kMaxResourceFileBytes)) {
+        *reason = "it is larger than 1 MiB";
+        ok = false;
+    }
+    text->clear();
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) *reason = std::strerror(errno);
+            ok = n == 0;
+            break;
+        }
+        if (text->size() + static_cast<size_t>(n) > kMaxResourceFileBytes) {
+            *reason = "it is larger than 1 MiB";  // it grew while being read
+            ok = false;
+            break;
+        }
+        text->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -87,13 +133,22 @@ ImagePreferencesFound ReadImagePreferences(const std::string& text, const std::s
     return found;
 }
 
-ImagePreferences LoadImagePreferences(const std::string& home, const std::vector<std::string>& appDefaults) {
+ImagePreferences LoadImagePreferences(const std::string& home, const std::vector<std::string>& appDefaults,
+                                      std::string* warning) {
     ImagePreferences user, fallback;
     ImagePreferencesFound found;
-    std::string text;
-    if (!home.empty() && ReadFile(home + "/.xscreensaver", &text)) found = ReadImagePreferences(text, home, &user);
+    std::string text, reason;
+    bool missing = false;
+    if (!home.empty()) {
+        const std::string own = home + "/.xscreensaver";
+        if (ReadResourceFile(own, &text, &missing, &reason)) {
+            found = ReadImagePreferences(text, home, &user);
+        } else if (!missing && warning) {
+            *warning = "vandrel: ignoring " + QuotedForMessage(own) + ": " + reason + "; using the defaults";
+        }
+    }
     for (const std::string& path : appDefaults) {
-        if (!ReadFile(path, &text)) continue;
+        if (!ReadResourceFile(path, &text, &missing, &reason)) continue;
         ReadImagePreferences(text, home, &fallback);
         break;
     }
@@ -102,6 +157,17 @@ ImagePreferences LoadImagePreferences(const std::string& home, const std::vector
     prefs.chooseRandomImages = found.random ? user.chooseRandomImages : fallback.chooseRandomImages;
     prefs.imageDirectory = found.directory ? user.imageDirectory : fallback.imageDirectory;
     return prefs;
+}
+
+std::string QuotedForMessage(const std::string& text) {
+    constexpr size_t kMaxQuoted = 200;
+    std::string quoted = "'";
+    for (size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        quoted += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    quoted += text.size() > kMaxQuoted ? "'..." : "'";
+    return quoted;
 }
 
 std::vector<std::string> XScreenSaverAppDefaults() {

@@ -27,8 +27,15 @@ ImagePreferencesFound ReadImagePreferences(const std::string& text, const std::s
 
 // The user's preferences: ~/.xscreensaver under home, then the first app-defaults file
 // that exists for whatever the user's file does not say. Missing everywhere: no grabbing,
-// no random images.
-ImagePreferences LoadImagePreferences(const std::string& home, const std::vector<std::string>& appDefaults);
+// no random images. Only regular files of at most 1 MiB are read: any other
+// ~/.xscreensaver is left aside with a one-line warning (when warning is given), and the
+// defaults apply.
+ImagePreferences LoadImagePreferences(const std::string& home, const std::vector<std::string>& appDefaults,
+                                      std::string* warning = nullptr);
+
+// text in single quotes for a one-line message: at most 200 bytes of it (then "..."),
+// control characters shown as '?'.
+std::string QuotedForMessage(const std::string& text);
 
 // XScreenSaver's app-defaults files, where Debian and others install them.
 std::vector<std::string> XScreenSaverAppDefaults();

@@ -255,7 +255,15 @@ public:
         gtk_widget_show_all(window);
         gtk_widget_grab_focus(okButton);
         gtk_main();
-        return 0;
+        return logic.ExitStatus();
+    }
+
+    void ShowSaveFailure(const std::string& message) override {
+        GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+                                                "%s", message.c_str());
+        gtk_window_set_title(GTK_WINDOW(box), "Vandrel");
+        gtk_dialog_run(GTK_DIALOG(box));
+        gtk_widget_destroy(box);
     }
 
     void EndDialog(bool) override {

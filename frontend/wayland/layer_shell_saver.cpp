@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -326,6 +327,8 @@ public:
     // (said only when asked for by name), 1 on other failures, else 0.
     int Open(bool automatic);
     int Loop();
+    // The stop signal that ended the loop; 0 when none did.
+    int StopSignal() const { return stopSignal; }
 
 private:
     void AddOutput(WaylandOutput* output);
@@ -344,6 +347,7 @@ private:
     int nextNumber = 0;                                // numbers the outputs' seeds
     bool soundTaken = false;                           // a scene plays the sounds
     std::unique_ptr<LayerInputRule> rule;              // which input ends the saver
+    int stopSignal = 0;                                // SIGTERM or SIGINT, once read
 };
 
 LayerShellRun::~LayerShellRun() {
@@ -468,7 +472,10 @@ int LayerShellRun::Loop() {
         }
         if (!WaitForWork(wait)) return ConnectionLost();
         signalfd_siginfo info;
-        if (signalFd >= 0 && read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) return 0;
+        if (signalFd >= 0 && read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            stopSignal = static_cast<int>(info.ssi_signo);
+            return 0;
+        }
         for (WaylandOutput* o : std::vector<WaylandOutput*>(waiting)) {
             if (!o->done) continue;
             waiting.erase(std::remove(waiting.begin(), waiting.end(), o), waiting.end());
@@ -495,8 +502,20 @@ bool LayerShellWanted(const char* waylandDisplay, const char* waylandSocket, con
 }
 
 int RunLayerShell(const CommandLine& cl, bool automatic) {
-    LayerShellRun saver(cl);
-    const int opened = saver.Open(automatic);
-    if (opened != 0) return opened;
-    return saver.Loop();
+    int status = 0, stop = 0;
+    {
+        LayerShellRun saver(cl);
+        status = saver.Open(automatic);
+        if (status != 0) return status;
+        status = saver.Loop();
+        stop = saver.StopSignal();
+    }
+    // After a clean teardown a saver stopped by a signal ends by that signal, as the
+    // window's saver does (and as hacks do for their daemons).
+    if (status == 0 && stop != 0) {
+        std::fflush(nullptr);
+        std::signal(stop, SIG_DFL);
+        std::raise(stop);
+    }
+    return status;
 }

@@ -159,3 +159,42 @@ def pack(widths, pads=None):
         y += sum(h + 1 for h in heights[:row + 1])
     table[1179] = FIXED_ROWS[1179]
     return table, used
+
+
+# The named animation runs the scene draws from: (name, kind, tribes or colours, frames
+# per facing sector or None). Each run is the frames of one kind and tribe that follow
+# its first one; the frame table's header names its first frame and its length. The
+# sparkles' runs are by colour 0-3, the others by tribe (0: unaligned).
+RUNS = [
+    ("VillagerWalk", "vwalk", [0, 1, 2, 3, 4], 4),
+    ("VillagerStand", "vstand", [0, 1, 2, 3, 4], 1),
+    ("VillagerGesture", "vgesture", [1, 2, 3, 4], 4),
+    ("KnockedBack", "vknock", [1, 2, 3, 4], 1),
+    ("VillagerPunch", "vpunch", [1, 2, 3, 4], 2),
+    ("Dying", "vdie", [1, 2, 3, 4], 3),
+    ("Spirit", "spirit", [1, 2, 3, 4], None),
+    ("VillagerWave", "vwave", [0, 1, 2, 3, 4], None),
+    ("ShamanPause", "spause", [1, 2, 3, 4], 2),
+    ("ShamanWalk", "swalk", [1, 2, 3, 4], 4),
+    ("ShamanCast", "scast", [1, 2, 3, 4], 3),
+    ("ThrowerWalk", "fwalk", [1, 2, 3, 4], 4),
+    ("ThrowerStand", "fstand", [1, 2, 3, 4], 1),
+    ("ThrowerThrow", "fthrow", [1, 2, 3, 4], 2),
+    ("Glow", "glow", [0], None),
+    ("Spark", "spark", [1, 2, 3, 4], None),
+    ("Sparkle", "sparkle", [0, 1, 2, 3], None),
+    ("Fireball", "fireball", [0], None),
+    ("FireTrail", "trail", [0], None),
+    ("Flame", "flame", [0], None),
+    ("GroundFire", "groundfire", [0], None),
+    ("Burst", "burst", [0], None),
+]
+
+
+def run_extent(kind, tribe, frames=1180):
+    """The first frame of kind and tribe and how many frames of it follow in a row."""
+    first = next(f for f in range(frames - 1) if describe(f)[:2] == (kind, tribe))
+    count = 1
+    while first + count < frames - 1 and describe(first + count)[:2] == (kind, tribe):
+        count += 1
+    return first, count
