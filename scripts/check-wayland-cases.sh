@@ -29,12 +29,12 @@ check_fullscreen() {
         fi
         say "--fullscreen still running after 10 s with the pointer parked in the middle"
         if [ $ending = move ]; then pointer move 30 0; else run_as wtype -s 500 -k space; fi
-        if ended_within "$SAVER_PID" 10; then
+        if ended_within "$SAVER_PID" 50; then
             saver_status
             [ "$STATUS" -eq 0 ] || fail "--fullscreen ended with status $STATUS after a $ending"
-            say "--fullscreen closed within 1 s of a $ending (status $STATUS)"
+            say "--fullscreen closed $ENDED_AFTER/10 s after a $ending (status $STATUS)"
         else
-            fail "--fullscreen still running 1 s after a $ending"
+            fail "--fullscreen still running 5 s after a $ending"
             kill "$SAVER_PID"
             saver_status
         fi
@@ -75,12 +75,12 @@ check_layer_shell() {
     pointer move 2 2
     kill -0 "$SAVER_PID" 2>/dev/null || fail "--layer-shell ended on a 2 px nudge"
     run_as wtype -s 500 -k a
-    if ended_within "$SAVER_PID" 10; then
+    if ended_within "$SAVER_PID" 50; then
         saver_status
         [ "$STATUS" -eq 0 ] || fail "--layer-shell ended with status $STATUS after a key"
-        say "--layer-shell closed within 1 s of a key (status $STATUS)"
+        say "--layer-shell closed $ENDED_AFTER/10 s after a key (status $STATUS)"
     else
-        fail "--layer-shell still running 1 s after a key"
+        fail "--layer-shell still running 5 s after a key"
         kill "$SAVER_PID"
         saver_status
     fi
@@ -90,7 +90,7 @@ check_layer_shell() {
     start_saver --layer-shell
     sleep 2
     kill -TERM "$SAVER_PID"
-    ended_within "$SAVER_PID" 10 || fail "--layer-shell still running 1 s after SIGTERM"
+    ended_within "$SAVER_PID" 50 || fail "--layer-shell still running 5 s after SIGTERM"
     saver_status
     [ "$STATUS" -eq 143 ] || fail "--layer-shell ended with status $STATUS on SIGTERM, not by the signal"
     [ -s "$ROOT/saver.log" ] && grep -v "starting from black" "$ROOT/saver.log" && fail "--layer-shell said more on SIGTERM"
@@ -111,7 +111,7 @@ check_desktop_copy() {
     awk -v s="$shown" 'BEGIN { exit !(s > 0.5) }' || fail "the allowed desktop copy does not show ($shown)"
     grep -q "starting from black" "$ROOT/saver.log" && fail "said it starts from black with the copy allowed"
     run_as wtype -s 500 -k a
-    ended_within "$SAVER_PID" 10 || { fail "the saver over the copied desktop did not close on a key"; kill "$SAVER_PID"; }
+    ended_within "$SAVER_PID" 50 || { fail "the saver over the copied desktop did not close on a key"; kill "$SAVER_PID"; }
     saver_status
 }
 

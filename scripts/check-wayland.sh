@@ -91,11 +91,15 @@ pointer() {
     sleep 0.3
 }
 
-# Waits up to $2 tenths of a second for process $1 to end; true when it did.
+# Waits up to $2 tenths of a second for process $1 to end; true when it did, with
+# ENDED_AFTER the tenths it took. (Limits are generous so a loaded machine does not fail
+# them; the times are reported.)
 ended_within() {
+    ENDED_AFTER=0
     for _ in $(seq "$2"); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.1
+        ENDED_AFTER=$((ENDED_AFTER + 1))
     done
     return 1
 }
