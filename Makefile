@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-sanitize bench install package clean
+.PHONY: deps build run test test-sanitize bench install package clean windows test-windows
 
 deps:
 	./scripts/install-deps.sh
@@ -54,8 +54,21 @@ package: deps
 	cmake --build $(PACKAGE_BUILD) -j$(JOBS) --target package
 	./scripts/check-package.sh $(PACKAGE_BUILD)/vandrel_*_amd64.deb
 
+# The Windows screen saver, cross-built with mingw-w64: $(WINDOWS_BUILD)/vandrel.scr, the
+# installer vandrel-setup-<version>.exe and a zip; then its tests, run under wine.
+WINDOWS_BUILD ?= build-windows
+windows:
+	./scripts/install-deps.sh windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DVANDREL_BUILD_BENCH=OFF -DVANDREL_WERROR=$(WERROR) -DVANDREL_LINUX_PROGRAM=$(abspath $(BUILD))/frontend/vandrel
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+# The Linux program is built too: the Windows headless driver is compared with it.
+test-windows: build windows
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize $(WINDOWS_BUILD)
 
 # Formats the C++ sources with .clang-format, in place; the generators' output is left
 # as they write it.

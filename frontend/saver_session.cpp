@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "frontend/core/pointer_origin.h"
 #include "frontend/core/scale_choice.h"
 #include "frontend/sdl_sound_device.h"
 
@@ -51,11 +53,17 @@ SaverSession::~SaverSession() {
 
 bool SaverSession::FindTargetWindow(std::string* error) {
     std::string xError;
-    haveX = x11.Open(&xError);
+    // In a Wayland session the saver's own window is a Wayland one, even where Xwayland
+    // offers X11 too (there an X11 window cannot cover the shell and the root window is
+    // not the desktop); the user may still choose x11 with SDL_VIDEODRIVER.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool waylandSession = mode != SaverMode::Embedded && wayland && *wayland &&
+                                (!driver || !*driver || std::strcmp(driver, "wayland") == 0);
+    haveX = !waylandSession && x11.Open(&xError);
     // SDL falls back to an invisible off-screen driver when it finds no display, which
     // would run the saver unseen for ever: name the driver unless the user chose one.
-    if (!std::getenv("SDL_VIDEODRIVER")) {
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!driver) {
         if (haveX) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         } else if (mode != SaverMode::Embedded && wayland && *wayland) {
@@ -75,11 +83,12 @@ bool SaverSession::FindTargetWindow(std::string* error) {
         InstallX11ErrorHandlers(0);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = haveX ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
-                       : xError + " (" + SDL_GetError() + ")";
+        *error = haveX || xError.empty() ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
+                                         : xError + " (" + SDL_GetError() + ")";
         return false;
     }
     sdlStarted = true;
+    if (const char* current = SDL_GetCurrentVideoDriver()) videoDriver = current;
     if (haveX) InstallX11ErrorHandlers(target);  // SDL has put its own in place
     return true;
 }
@@ -188,7 +197,10 @@ bool SaverSession::OpenWindow(std::string* error) {
                                    : SDL_WINDOW_FULLSCREEN_DESKTOP;
         window = SDL_CreateWindow("Vandrel", 0, 0, width, height, flags);
     } else {
-        window = SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+        // A Wayland compositor sizes a tiled window itself (sway fits it to its tile): the
+        // window follows with a fresh scene. On X11 the ordinary window keeps its size.
+        const Uint32 flags = haveX ? 0 : SDL_WINDOW_RESIZABLE;
+        window = SDL_CreateWindow("Vandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     if (!window) {
         *error = std::string("vandrel: cannot open the saver window: ") + SDL_GetError();
@@ -198,10 +210,13 @@ bool SaverSession::OpenWindow(std::string* error) {
     if (mode == SaverMode::FullScreen) {
         SDL_ShowCursor(SDL_DISABLE);
         SDL_RaiseWindow(window);
-        SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
-        int px = 0, py = 0;
-        SDL_GetGlobalMouseState(&px, &py);
-        input.SetPointerOrigin(px, py);
+        if (AskKeyboardGrab(videoDriver)) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+        // Elsewhere the first position the window sees is the start (see pointer_origin.h).
+        if (GlobalPointerQueryIsTrue(videoDriver)) {
+            int px = 0, py = 0;
+            SDL_GetGlobalMouseState(&px, &py);
+            input.SetPointerOrigin(px, py);
+        }
     }
     // Whichever window the saver draws into is watched on our own connection: a foreign
     // one for its size, and any of them for being destroyed under the saver.

@@ -110,4 +110,7 @@ private:
     Surface fpsBox;                      // the composed box, laid over the window by the presenter
     bool closeRequested = false;         // input asked the saver to end
     SaverStop stop;                      // how a stop by the daemon ends
+    std::string videoDriver;             // SDL's video driver ("x11", "wayland", ...)
+    int resizedWidth = 0;                // a window the compositor resized (Wayland): its new size
+    int resizedHeight = 0;
 };

@@ -69,11 +69,23 @@ void SaverSession::Present(bool newFrame) {
 
 void SaverSession::DispatchEvent(const SDL_Event& ev, bool* repaint) {
     if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) *repaint = true;
+    // An ordinary window the compositor resized starts its scene afresh at the new size.
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !haveX &&
+        mode == SaverMode::Window) {
+        resizedWidth = ev.window.data1;
+        resizedHeight = ev.window.data2;
+    }
     InputEvent in;
     if (InputFromSdlEvent(ev, &in) && input.Closes(in)) closeRequested = true;
 }
 
 bool SaverSession::FollowWatchedWindow(bool* repaint, int* newWidth, int* newHeight) {
+    if (resizedWidth > 0 && resizedHeight > 0 && (resizedWidth != width || resizedHeight != height)) {
+        *newWidth = resizedWidth;
+        *newHeight = resizedHeight;
+        resizedWidth = resizedHeight = 0;
+        return true;
+    }
     if (target == 0) return false;
     const X11Desktop::WindowNews news = x11.Poll();
     if (news.destroyed || X11WatchedWindowLost()) stop.WindowLost(SdlSaverHost::Now());
@@ -156,6 +168,8 @@ int RunSaverWindow(const CommandLine& cl) {
     // Full screen spans every monitor of the X screen: a window the window manager
     // leaves alone (it would confine a full-screen window to one monitor).
     if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    // A full-screen Wayland window has no frame to draw (libdecor would only say it has no plugin).
+    if (cl.mode == RunMode::FullScreen) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     int status = 0;
     {
         SaverSession session(cl);

@@ -3,49 +3,44 @@
 #include <cstdint>
 #include <cstring>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include "platform/resource_lookup.h"
 #include "platform/surface.h"
-
-// Generated at build time from the files under resources/.
-struct EmbeddedResource {
-    const char* type;
-    const char* name;
-    const unsigned char* data;
-    size_t size;
-};
-extern const EmbeddedResource kEmbeddedResources[];
-extern const size_t kEmbeddedResourceCount;
-
-bool FindResourceData(const char* type, const char* name, ResourceData* out) {
-    for (size_t i = 0; i < kEmbeddedResourceCount; ++i) {
-        const EmbeddedResource& r = kEmbeddedResources[i];
-        if (std::strcmp(r.type, type) == 0 && std::strcmp(r.name, name) == 0) {
-            if (out) *out = {r.data, r.size};
-            return true;
-        }
-    }
-    return false;
-}
 
 namespace {
 uint32_t ReadU32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+// Decodes the picture whose information header starts at byte info and pixels at offset.
+bool DecodeBitmapInfo(const unsigned char* data, size_t size, size_t info, uint32_t offset, Surface* out);
 }  // namespace
 
 bool DecodeBitmap(const unsigned char* data, size_t size, Surface* out) {
     out->Resize(0, 0);
     if (!data || size < 54 || data[0] != 'B' || data[1] != 'M') return false;
     const uint32_t offset = ReadU32(data + 10);
-    const uint32_t headerSize = ReadU32(data + 14);
-    if (headerSize < 40) return false;
-    const int32_t width = static_cast<int32_t>(ReadU32(data + 18));
-    int32_t height = static_cast<int32_t>(ReadU32(data + 22));
-    const uint16_t bits = ReadU16(data + 28);
-    const uint32_t compression = ReadU32(data + 30);
+    return DecodeBitmapInfo(data, size, 14, offset, out);
+}
+
+bool DecodePackedBitmap(const unsigned char* data, size_t size, Surface* out) {
+    out->Resize(0, 0);
+    if (!data || size < 40) return false;
+    // The pixels follow the header, and the three colour masks of a bit-field picture
+    // whose header is the short one.
+    const uint32_t headerSize = ReadU32(data);
+    const uint32_t masks = headerSize == 40 && ReadU32(data + 16) == 3 ? 12 : 0;
+    if (headerSize > size) return false;
+    return DecodeBitmapInfo(data, size, 0, headerSize + masks, out);
+}
+
+namespace {
+bool DecodeBitmapInfo(const unsigned char* data, size_t size, size_t info, uint32_t offset, Surface* out) {
+    const uint32_t headerSize = ReadU32(data + info);
+    if (headerSize < 40 || info + 40 > size) return false;
+    const int32_t width = static_cast<int32_t>(ReadU32(data + info + 4));
+    int32_t height = static_cast<int32_t>(ReadU32(data + info + 8));
+    const uint16_t bits = ReadU16(data + info + 14);
+    const uint32_t compression = ReadU32(data + info + 16);
     if ((bits != 24 && bits != 32) || (compression != 0 && !(compression == 3 && bits == 32))) return false;
     const bool topDown = height < 0;
     if (topDown) height = -height;
@@ -65,18 +60,6 @@ bool DecodeBitmap(const unsigned char* data, size_t size, Surface* out) {
     }
     return true;
 }
-
-namespace {
-// The program's pages holding an embedded file need not stay in memory once the file is
-// decoded: they are dropped, and read again from the program file if ever needed.
-void ReleasePages(const unsigned char* data, size_t size) {
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0) return;
-    const uintptr_t page = static_cast<uintptr_t>(pageSize);
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
 }  // namespace
 
 bool LoadBitmapResource(const char* name, Surface* out) {
@@ -85,7 +68,9 @@ bool LoadBitmapResource(const char* name, Surface* out) {
         out->Resize(0, 0);
         return false;
     }
-    const bool decoded = DecodeBitmap(r.data, r.size, out);
-    ReleasePages(r.data, r.size);
+    // A bitmap resource of Windows is the picture without its file header.
+    const bool file = r.size >= 2 && r.data[0] == 'B' && r.data[1] == 'M';
+    const bool decoded = file ? DecodeBitmap(r.data, r.size, out) : DecodePackedBitmap(r.data, r.size, out);
+    ReleaseResourcePages(r.data, r.size);
     return decoded;
 }

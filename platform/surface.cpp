@@ -1,13 +1,10 @@
 #include "platform/surface.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <new>
 
-#include <sys/mman.h>
+#include "platform/memory_hints.h"
 
 SurfaceDamage::SurfaceDamage() : everything(false) { rects.reserve(4096); }
 
@@ -62,46 +59,6 @@ Surface& Surface::operator=(Surface&& o) noexcept {
     return *this;
 }
 
-namespace {
-constexpr size_t kMappedPixels = size_t{1} << 20;  // blocks from here up are mapped on their own
-constexpr size_t kLargePage = size_t{2} << 20;
-
-size_t MappedSize(size_t bytes) {
-    const size_t page = 4096;
-    return (bytes + page - 1) / page * page;
-}
-}  // namespace
-
-void* AllocatePixels(size_t bytes) {
-    if (bytes < kMappedPixels) {
-        if (void* p = std::malloc(bytes ? bytes : 1)) return p;
-        throw std::bad_alloc();
-    }
-    // Mapped with room to start on a large-page boundary; the rest is unmapped again.
-    const size_t size = MappedSize(bytes);
-    if (size > SIZE_MAX - kLargePage) throw std::bad_alloc();
-    void* raw = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
-    if (aligned > start) munmap(raw, aligned - start);
-    const uintptr_t end = start + size + kLargePage;
-    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-    // Screen-sized surfaces are read and written a few rows of a sprite at a time all over
-    // their area: every row is another 4 KB page. Asked for before the memory is first
-    // touched, 2 MB pages spare most of those address-translation misses.
-    if (size >= 2 * kLargePage) madvise(reinterpret_cast<void*>(aligned), size / kLargePage * kLargePage, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
-}
-
-void FreePixels(void* memory, size_t bytes) {
-    if (!memory) return;
-    if (bytes < kMappedPixels) {
-        std::free(memory);
-        return;
-    }
-    munmap(memory, MappedSize(bytes));
-}
 
 void Surface::Resize(int w, int h) {
     redHigh = false;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/memory_hints.h"
+
 // How BitBlt combines the source with the destination.
 enum RasterOp : uint32_t {
     SRCCOPY = 0x00CC0020,    // destination = source
@@ -52,13 +54,7 @@ public:
     bool everything;  // true when the whole surface must be copied
 };
 
-// Pixel memory. Blocks of a megabyte and more are mapped on their own, on a 2 MB
-// boundary: a surface given back returns its memory to the system at once, whatever
-// else the heap holds (a freed block inside the heap stays resident until it is trimmed,
-// and is counted in the peak), and a screen-sized one can use large pages.
-void* AllocatePixels(size_t bytes);
-void FreePixels(void* memory, size_t bytes);
-
+// Pixel memory comes from AllocatePixels (platform/memory_hints.h).
 template <class T>
 struct PixelAllocator {
     using value_type = T;

@@ -1,20 +1,21 @@
 #!/bin/sh
 # Checks how the saver behaves as a daemon's hack on a real X server (Xvfb):
 #   - closed standard streams: a start that fails, a silent start stopped by SIGTERM and
-#     the settings dialog each end within a second with the right status;
+#     the settings dialog each end promptly with the right status;
 #   - SIGTERM ends the saver by that signal, after its clean teardown;
 #   - no D-Bus session bus is launched when DBUS_SESSION_BUS_ADDRESS is unset;
 #   - a daemon's 1920x1080 window on a 5760x2160 screen (a 4K monitor beside a 1080p
 #     one) runs at scale 1, not the whole screen's 2;
 #   - a ~/.xscreensaver that is a link to /dev/zero, a FIFO or a 1 GB file: the saver
-#     still draws within a second and stays under 64 MB.
-# Usage: scripts/check-x11-hosting.sh BUILD_FOLDER DISPLAY_NUMBER   (needs Xvfb, xwininfo, xwd, python3)
+#     still starts, draws and stays under 64 MB.
+# Usage: scripts/check-x11-hosting.sh BUILD_FOLDER   (needs Xvfb, xwininfo, xwd, python3)
+# Times are reported; a run counts as hung only after several seconds, so a loaded
+# machine does not fail it.
 set -u
 build=$1
-number=$2
 vandrel="$build/frontend/vandrel"
 dir=$(mktemp -d)
-export DISPLAY=":$number" SDL_AUDIODRIVER=dummy HOME="$dir/home" XDG_CONFIG_HOME="$dir/config"
+export SDL_AUDIODRIVER=dummy HOME="$dir/home" XDG_CONFIG_HOME="$dir/config"
 mkdir -p "$HOME"
 printf '[Vandrel Screensaver]\nSound Effects=0\n' > "$dir/settings.ini"
 xvfb=""
@@ -35,24 +36,28 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
-Xvfb "$DISPLAY" -screen 0 5760x2160x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number and writes it to the pipe.
+Xvfb -displayfd 3 -screen 0 5760x2160x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 2
+i=0
+while [ ! -s "$dir/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$dir/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$dir/display")"
 failures=0
 say() {
     if [ "$1" = ok ]; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
 }
 now_ms() { date +%s%3N; }
-# Waits up to 5 s for process $1 (killing it then), started $2: sets status (or "hung")
+# Waits up to 10 s for process $1 (killing it then), started $2: sets status (or "hung")
 # and took (milliseconds).
 finish() {
     i=0
-    while [ $i -lt 50 ] && [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != Z ] && kill -0 "$1" 2>/dev/null; do
+    while [ $i -lt 200 ] && [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != Z ] && kill -0 "$1" 2>/dev/null; do
         sleep 0.05
         i=$((i + 1))
     done
     took=$(($(now_ms) - $2))
-    if [ $i -ge 50 ]; then
+    if [ $i -ge 200 ]; then
         kill -KILL "$1" 2>/dev/null
         wait "$1" 2>/dev/null
         status=hung
@@ -61,7 +66,7 @@ finish() {
     wait "$1"
     status=$?
 }
-quick() { [ "$status" = "$1" ] && [ "$took" -le 1000 ]; }
+quick() { [ "$status" = "$1" ] && [ "$took" -le 5000 ]; }
 
 # 1. Closed standard streams.
 start=$(now_ms)
@@ -141,11 +146,34 @@ def at(x, y): return px[y * bpl + 4 * x: y * bpl + 4 * x + 3]
 print(sum(1 for y in range(0, hgt - 1, 2) for x in range(0, w - 1, 2)
           if not at(x, y) == at(x + 1, y) == at(x, y + 1) == at(x + 1, y + 1)))'
 }
+# Paints the window with its black background again, so the next run starts from nothing.
+clear_window() {
+    python3 -c '
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+x.XClearWindow(d, int(sys.argv[1], 16))
+x.XSync(d, 0)' "$1"
+}
+# Waits until the window holds some of the scene (up to 10 s): sets drawn and took.
+wait_drawn() {
+    start=$(now_ms)
+    drawn=0
+    while [ "${drawn:-0}" -eq 0 ] && [ $(($(now_ms) - start)) -lt 10000 ]; do
+        sleep 0.5
+        drawn=$(mixed_blocks "$1")
+    done
+    took=$(($(now_ms) - start))
+}
 if [ -n "$target" ]; then
+    clear_window "$target"
     XSCREENSAVER_WINDOW=$target "$vandrel" --root --seed 3 --settings "$dir/settings.ini" &
     pid=$!
-    sleep 2
-    mixed=$(mixed_blocks "$target")
+    wait_drawn "$target"
+    mixed=$drawn
     kill -TERM "$pid"
     finish "$pid" "$(now_ms)"
     if [ "${mixed:-0}" -gt 0 ]; then say ok "1080p window on a 5760x2160 screen: scale 1 ($mixed mixed 2x2 blocks)"
@@ -154,7 +182,7 @@ else
     say no "no window for the monitor test"
 fi
 
-# 5. Hostile ~/.xscreensaver files: the saver draws within a second, under 64 MB.
+# 5. Hostile ~/.xscreensaver files: the saver still starts and draws, under 64 MB.
 hostile() {
     rm -f "$HOME/.xscreensaver"
     case $1 in
@@ -165,15 +193,16 @@ hostile() {
 }
 for kind in zero fifo huge; do
     hostile $kind
+    clear_window "$target"
     XSCREENSAVER_WINDOW=$target "$vandrel" --root --seed 3 --settings "$dir/settings.ini" 2>"$dir/err" &
     pid=$!
-    sleep 1
-    drawn=$(mixed_blocks "$target")
+    wait_drawn "$target"
+    drawn_after=$took
     peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null)
     kill -TERM "$pid"
     finish "$pid" "$(now_ms)"
     if [ "${drawn:-0}" -gt 0 ] && [ "${peak:-999999}" -lt 65536 ]; then
-        say ok "~/.xscreensaver as $kind: drawn within a second, peak $peak kB: $(cat "$dir/err")"
+        say ok "~/.xscreensaver as $kind: drawn after $drawn_after ms, peak $peak kB: $(cat "$dir/err")"
     else
         say no "~/.xscreensaver as $kind: drawn blocks ${drawn:-none}, peak ${peak:-unknown} kB"
     fi

@@ -87,6 +87,11 @@ const Option kOptions[] = {
          st.SetMode(RunMode::FullScreen);
          return true;
      }},
+    {"layer-shell", nullptr, "Wayland (sway, KDE Plasma): the saver over every output, as layer surfaces",
+     [](ParseState& st, const char*) {
+         st.SetMode(RunMode::LayerShell);
+         return true;
+     }},
     {"window", nullptr, "run in an ordinary window (the default; Escape or q closes it)",
      [](ParseState& st, const char*) {
          st.SetMode(RunMode::Window);

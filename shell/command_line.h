@@ -12,6 +12,7 @@ enum class RunMode {
     Window,      // an ordinary window
     FullScreen,  // the saver proper, closing on input
     Embedded,    // draws into an existing X11 window (--window-id, --root, XSCREENSAVER_WINDOW)
+    LayerShell,  // Wayland: one layer surface per output (--layer-shell)
     Config,      // the configuration dialog
     Headless,    // in memory, without a display
     Help,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/settings.h"
+#include "shell/config_dialog_host.h"
 
 // Control ids. IDOK and IDCANCEL are what a dialog's Enter/OK and Escape/close box send.
 enum DialogControlId : int {
@@ -81,19 +82,6 @@ extern const DialogTemplate kHelpDialogTemplate;    // the help window
 
 // "m:ss" for a time in seconds; 0 or less shows 0:00.
 std::string FormatTimeText(int seconds);
-
-// What the dialog asks of the window it lives in.
-class ConfigDialogHost {
-public:
-    virtual ~ConfigDialogHost() = default;
-    // Closes the dialog; saved tells whether OK (true) or Cancel (false) closed it.
-    virtual void EndDialog(bool saved) = 0;
-    // Creates and shows one more modeless help window owned by the dialog.
-    virtual void ShowHelpWindow() = 0;
-    // Tells the user in a message box that OK could not store the settings; the dialog
-    // stays open, with everything as the user left it.
-    virtual void ShowSaveFailure(const std::string& message) = 0;
-};
 
 // One of the four scroll bars with the record field it drives and the box that shows it.
 struct DialogScrollBar {

@@ -18,6 +18,7 @@
 
 namespace {
 const char kGroup[] = "Vandrel Screensaver";
+GKeyFile* Keys(void* store) { return static_cast<GKeyFile*>(store); }
 std::string gOverride;
 
 // The lines of a settings file that GKeyFile can take: blank lines, comments, group
@@ -149,7 +150,7 @@ std::string SettingsFilePath() {
     return result;
 }
 
-SettingsKey::SettingsKey() : keyFile(nullptr), open(false), dirty(false), writable(true) {}
+SettingsKey::SettingsKey() : store(nullptr), open(false), dirty(false), writable(true) {}
 
 SettingsKey::~SettingsKey() {
     if (open) Close();
@@ -164,7 +165,7 @@ bool SettingsKey::Open(bool create) {
         if (lstat(path.c_str(), &link) == 0) {
             // A link to nothing: no values, and nothing is made where it points.
             if (!create) return false;
-            keyFile = g_key_file_new();
+            store = g_key_file_new();
             open = true;
             dirty = false;
             return true;
@@ -187,17 +188,17 @@ bool SettingsKey::Open(bool create) {
     // Writing back what was cut short would lose the rest of the file.
     if (!whole) writable = false;
     const std::string readable = ReadableText(text);
-    keyFile = g_key_file_new();
-    if (!g_key_file_load_from_data(keyFile, readable.data(), readable.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
+    store = g_key_file_new();
+    if (!g_key_file_load_from_data(Keys(store), readable.data(), readable.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
         // GKeyFile gives up at the first bad line, which would lose every value after it.
         // Read the file again without the lines that are neither groups, comments nor
         // key=value pairs; if even that fails, it holds no values.
         const std::string kept = ParsableLines(readable.data(), readable.size());
-        g_key_file_free(keyFile);
-        keyFile = g_key_file_new();
-        if (!g_key_file_load_from_data(keyFile, kept.data(), kept.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
-            g_key_file_free(keyFile);
-            keyFile = g_key_file_new();
+        g_key_file_free(Keys(store));
+        store = g_key_file_new();
+        if (!g_key_file_load_from_data(Keys(store), kept.data(), kept.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
+            g_key_file_free(Keys(store));
+            store = g_key_file_new();
         }
     }
     open = true;
@@ -207,7 +208,7 @@ bool SettingsKey::Open(bool create) {
 
 bool SettingsKey::QueryValue(const char* name, int32_t* value) const {
     if (!open) return false;
-    gchar* text = g_key_file_get_value(keyFile, kGroup, name, nullptr);
+    gchar* text = g_key_file_get_value(Keys(store), kGroup, name, nullptr);
     if (!text) return false;
     const char* start = text;
     while (*start == ' ' || *start == '\t') ++start;
@@ -226,7 +227,7 @@ bool SettingsKey::QueryValue(const char* name, int32_t* value) const {
 
 void SettingsKey::SetValue(const char* name, int32_t value) {
     if (!open) return;
-    g_key_file_set_int64(keyFile, kGroup, name, value);
+    g_key_file_set_int64(Keys(store), kGroup, name, value);
     dirty = true;
 }
 
@@ -246,15 +247,15 @@ bool SettingsKey::Close(std::string* why) {
         }
         if (ok) {
             gsize length = 0;
-            gchar* data = g_key_file_to_data(keyFile, &length, nullptr);
+            gchar* data = g_key_file_to_data(Keys(store), &length, nullptr);
             ok = WriteWholeFile(target, data, length, &reason);
             g_free(data);
         }
         if (!ok) TellNotStored(path, reason);
         if (!ok && why) *why = reason;
     }
-    g_key_file_free(keyFile);
-    keyFile = nullptr;
+    g_key_file_free(Keys(store));
+    store = nullptr;
     open = false;
     dirty = false;
     return ok;

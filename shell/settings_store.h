@@ -1,12 +1,15 @@
 // The settings store: the seven values live in the group
 // [Vandrel Screensaver] of ${XDG_CONFIG_HOME:-$HOME/.config}/vandrel/settings.ini,
 // read and written with GLib's key files. Values are decimal signed 32-bit integers.
+// On Windows (shell/win32/settings_store.cpp) they are REG_DWORD values of the key
+// HKEY_CURRENT_USER\Software\Vandrel\Vandrel Screensaver.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Uses this file instead of the per-user one (the --settings option). Empty = default.
+// Uses this file instead of the per-user one (the --settings option); on Windows a key
+// path under HKEY_CURRENT_USER. Empty = default.
 void SetSettingsFileOverride(const std::string& path);
 std::string SettingsFilePath();
 
@@ -38,7 +41,7 @@ public:
     bool Close(std::string* reason = nullptr);
 
 private:
-    struct _GKeyFile* keyFile;  // the file's contents while open
+    void* store;                // while open: GLib's key file of the contents, or the registry key
     std::string path;           // the settings file
     bool open;                  // Open succeeded and Close has not run
     bool dirty;                 // values were set since opening

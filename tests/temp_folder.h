@@ -3,10 +3,9 @@
 // seven values of a settings record.
 #pragma once
 
-#include <glib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,9 +15,14 @@ struct TempFolder {
     std::string path;  // the folder, made afresh by the constructor
 
     TempFolder() {
-        gchar* d = g_dir_make_tmp("vandrel-test-XXXXXX", nullptr);
-        path = d ? d : "";
-        g_free(d);
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+            const fs::path folder = base / ("vandrel-test-" + std::to_string(random()));
+            if (fs::create_directory(folder, ec)) path = folder.generic_string();
+        }
     }
     ~TempFolder() {
         namespace fs = std::filesystem;
@@ -33,7 +37,10 @@ struct TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string At(const std::string& name) const { return path + "/" + name; }
-    bool Has(const std::string& name) const { return g_file_test(At(name).c_str(), G_FILE_TEST_EXISTS); }
+    bool Has(const std::string& name) const {
+        std::error_code ec;
+        return std::filesystem::exists(At(name), ec);
+    }
     // Writes the bytes to name (folders in the name are made first) and returns the file's path.
     std::string Write(const std::string& name, const std::string& bytes) const {
         const std::string file = At(name);
@@ -46,7 +53,7 @@ struct TempFolder {
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(path, ec)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(path, ec)) names.push_back(e.path().filename().string());
         return names;
     }
     int Count() const { return static_cast<int>(Names().size()); }
@@ -57,17 +64,20 @@ struct TempFolder {
 #include "platform/settings.h"
 #include "shell/settings_store.h"
 
+// Points the settings store at settings of the test's own: a settings file in the folder
+// (on Windows a registry key named after it) holding the lines, given as they would
+// follow the group header; null lines leave them missing. Returns the file's path.
+std::string UsePrivateSettings(const TempFolder& folder, const char* lines);
+// Points the store back at the user's settings and removes what UsePrivateSettings made.
+void DropPrivateSettings(const TempFolder& folder);
+
 // A settings file of the test's own, which the settings store reads and writes while this lives.
 struct PrivateSettings {
     TempFolder folder;  // holds the file
     std::string file;   // the settings file's path
 
-    // lines: what follows the group header; null leaves the file missing.
-    explicit PrivateSettings(const char* lines = nullptr) : file(folder.At("settings.ini")) {
-        if (lines) std::ofstream(file) << "[Vandrel Screensaver]\n" << lines;
-        SetSettingsFileOverride(file);
-    }
-    ~PrivateSettings() { SetSettingsFileOverride(""); }
+    explicit PrivateSettings(const char* lines = nullptr) : file(UsePrivateSettings(folder, lines)) {}
+    ~PrivateSettings() { DropPrivateSettings(folder); }
     PrivateSettings(const PrivateSettings&) = delete;
     PrivateSettings& operator=(const PrivateSettings&) = delete;
 

@@ -167,6 +167,18 @@ struct IndexedHost : HeadlessHost {
     int BitsPerPixel() override { return 8; }
 };
 
+// One tick's trace line as text, through a scratch file the test made (every system has
+// files; not every one has memory streams).
+std::string TraceLineText(std::FILE* scratch, long long tick, const CWorld& world) {
+    std::rewind(scratch);
+    WriteTraceLine(scratch, tick, world);
+    const long size = std::ftell(scratch);
+    std::rewind(scratch);
+    std::string line(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    line.resize(std::fread(line.data(), 1, line.size(), scratch));
+    return line;
+}
+
 // Runs one case as the headless driver does, on a private settings file.
 // The trace fields' names come back in fieldNames.
 std::vector<Checkpoint> RunCase(const GoldenCase& c, std::vector<std::string>* fieldNames) {
@@ -182,18 +194,16 @@ std::vector<Checkpoint> RunCase(const GoldenCase& c, std::vector<std::string>* f
     EXPECT_NE(world, nullptr) << c.name;
     if (world) {
         if (c.demoFinale) StartDemoFinale(*window);
+        const std::string scratchFile = settings.folder.At("trace-line.jsonl");
+        std::FILE* scratch = std::fopen(scratchFile.c_str(), "w+b");
+        EXPECT_NE(scratch, nullptr) << scratchFile;
+        if (!scratch) return checkpoints;
         Fnv64 trace;
         std::vector<Fnv64> fields;
         Checkpoint cp;
         for (int t = 1; t <= c.ticks; ++t) {
             host->Step(*window);
-            char* text = nullptr;
-            size_t size = 0;
-            std::FILE* out = open_memstream(&text, &size);
-            WriteTraceLine(out, t, *world);
-            std::fclose(out);
-            const std::string line(text, size);
-            std::free(text);
+            const std::string line = TraceLineText(scratch, t, *world);
             trace.Add(line);
             Fnv64 lineDigest;
             lineDigest.Add(line);
@@ -212,6 +222,7 @@ std::vector<Checkpoint> RunCase(const GoldenCase& c, std::vector<std::string>* f
             cp = Checkpoint();
             fields.assign(fields.size(), Fnv64());
         }
+        std::fclose(scratch);
     }
     window->ScreenSaverProc(WM_DESTROY, 0, 0);
     return checkpoints;

@@ -2,9 +2,6 @@
 // procedure builds no scene, and every later message is harmless.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-#include <glib/gstdio.h>
-
 #include <climits>
 #include <string>
 

@@ -1,9 +1,6 @@
 // Portrait screens: the line-up tables lie on the screen, so every Armageddon can end.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-#include <glib/gstdio.h>
-
 #include <fstream>
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -327,7 +328,7 @@ Pcm ReadPcm(const char* name) {
 struct Section {
     double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     Section(bool highPass, double freq, double q, double rate) {
-        const double w = 2 * M_PI * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        const double w = 2 * std::numbers::pi * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
         const double k = highPass ? (1 + c) / 2 : (1 - c) / 2;
         b0 = k / a0;
         b1 = (highPass ? -2 * k : 2 * k) / a0;
