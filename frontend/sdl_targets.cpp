@@ -7,7 +7,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -204,8 +203,6 @@ ShmImageTarget::~ShmImageTarget() { Release(); }
 
 void ShmImageTarget::Release() {
     if (display && awaitingRead) XSync(display, False);
-    if (display && pixmap) XFreePixmap(display, pixmap);
-    pixmap = 0;
     if (display && attached) {
         if (image && image->obdata) XShmDetach(display, reinterpret_cast<XShmSegmentInfo*>(image->obdata));
         XSync(display, False);
@@ -263,7 +260,7 @@ bool ShmImageTarget::Attach(uint64_t x11Window, std::string* error) {
     }
     info->shmid = segment;
     info->shmaddr = image->data = static_cast<char*>(shared);
-    info->readOnly = False;  // a pixmap can be made only of a segment the server may write
+    info->readOnly = True;
     gShmRefused = false;
     XErrorHandler before = XSetErrorHandler(NoteShmRefusal);
     const bool asked = XShmAttach(display, info) != 0;
@@ -279,21 +276,7 @@ bool ShmImageTarget::Attach(uint64_t x11Window, std::string* error) {
     }
     xWindow = x11Window;
     gc = XCreateGC(display, xWindow, 0, nullptr);
-    XSetGraphicsExposures(display, gc, False);  // no event for every copy
     completionType = XShmGetEventBase(display) + ShmCompletion;
-    int major = 0, minor = 0;
-    Bool sharedPixmaps = False;
-    if (XShmQueryVersion(display, &major, &minor, &sharedPixmaps) && sharedPixmaps &&
-        XShmPixmapFormat(display) == ZPixmap) {
-        // A refusal comes as an error: then each rectangle is put on its own.
-        gShmRefused = false;
-        before = XSetErrorHandler(NoteShmRefusal);
-        pixmap = XShmCreatePixmap(display, xWindow, image->data, info, static_cast<unsigned>(a.width),
-                                  static_cast<unsigned>(a.height), static_cast<unsigned>(a.depth));
-        XSync(display, False);
-        XSetErrorHandler(before);
-        if (gShmRefused) pixmap = 0;
-    }
     memory.pixels = reinterpret_cast<uint8_t*>(image->data);
     memory.pitch = image->bytes_per_line;
     memory.width = a.width;
@@ -327,37 +310,15 @@ TargetCheck ShmImageTarget::Check(const Surface&) {
 }
 
 void ShmImageTarget::Flush() {
-    if (!image || written.empty()) return;
-    constexpr size_t kMostClipRects = 8000;  // well inside the smallest request size a server allows
-    if (pixmap && written.size() <= kMostClipRects) {
-        // One copy of the rectangles' bounding box, clipped to the rectangles themselves.
-        clip.clear();
-        DamageRect box = written[0];
-        for (const DamageRect& r : written) {
-            clip.insert(clip.end(), {static_cast<short>(r.left), static_cast<short>(r.top),
-                                     static_cast<short>(r.right - r.left), static_cast<short>(r.bottom - r.top)});
-            box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-                   std::max(box.bottom, r.bottom)};
-        }
-        XSetClipRectangles(display, gc, 0, 0, reinterpret_cast<XRectangle*>(clip.data()),
-                           static_cast<int>(written.size()), Unsorted);
-        XCopyArea(display, pixmap, xWindow, gc, box.left, box.top, static_cast<unsigned>(box.right - box.left),
-                  static_cast<unsigned>(box.bottom - box.top), box.left, box.top);
-        // A one-pixel put of a pixel just copied brings the note that the image was read.
-        const DamageRect& r = written[0];
-        XShmPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, 1, 1, True);
-    } else {
-        XSetClipMask(display, gc, None);
-        for (size_t i = 0; i < written.size(); ++i) {
-            const DamageRect& r = written[i];
-            // Only the last put asks for the note: the server reads the puts in order.
-            const bool last = i + 1 == written.size();
-            XShmPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top,
-                         static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
-                         last ? True : False);
-        }
+    if (!image) return;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const DamageRect& r = written[i];
+        // Only the last put asks for the note: the server reads the puts in order.
+        const bool last = i + 1 == written.size();
+        XShmPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                     static_cast<unsigned>(r.bottom - r.top), last ? True : False);
     }
-    awaitingRead = true;
+    awaitingRead = !written.empty();
     XFlush(display);
 }
 

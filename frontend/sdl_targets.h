@@ -70,13 +70,11 @@ private:
     std::vector<uint8_t> colourTable;      // 5:5:5 colour to pixel value for an indexed window
 };
 
-// Our own shared-memory image (MIT-SHM), where the X server offers it and the window is
-// true colour with 32-bit pixels: SDL's window surface waits for the server's reply
-// after every frame, which wakes the saver a second time each tick; this one only
-// flushes. Where the server also makes shared pixmaps, a frame is one copy clipped to
-// its rectangles instead of a put per rectangle (most are single darkened pixels), so
-// the server handles two requests a tick, not hundreds. The server's note that it has
-// read the image (it arrives long before the next tick) is taken before the next frame.
+// Our own shared-memory image put on the desktop connection (MIT-SHM), where the X
+// server offers it and the window is true colour with 32-bit pixels: SDL's window
+// surface waits for the server's reply after every frame, which wakes the saver a
+// second time each tick; this one only flushes. The server's note that it has read
+// the image (it arrives long before the next tick) is taken before the next frame.
 class ShmImageTarget : public MemoryTarget {
 public:
     // host: the host's X connection, naming the display this target opens its own connection to.
@@ -108,8 +106,6 @@ private:
     bool attached = false;       // the server has attached the segment
     int completionType = 0;      // the event type of the server's note that it read the image
     bool awaitingRead = false;   // a put went out whose note has not been taken yet
-    uint64_t pixmap = 0;         // the shared image as a pixmap, where the server offers that; else 0
-    std::vector<short> clip;     // the frame's rectangles as X rectangles (x, y, width, height)
 };
 
 class TextureTarget : public PresentTarget {
