@@ -3,6 +3,11 @@
 // scene's own work; Frame/ adds what the window pays after it: planning the copies and
 // copying the changes into an SDL window surface (SDL's dummy video driver, so no
 // display is needed; the conversion to the window's pixel format is the one X11 needs).
+// FrameCold/ is Frame/ with the window's own rhythm: a 30 ms pause before every tick,
+// outside the timing, so the tick finds the caches as the real saver does (other
+// programs ran meanwhile) instead of warm from the tick before. Run back to back a tick
+// costs a fraction of what it costs the window. The @2 sizes present a scene of half the
+// size at scale 2 into a window of the size named, as on a 4K screen.
 // The settings are fixed here: the user's settings file is neither read nor written.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "effects/projectile.h"
 #include "frontend/core/present_plan.h"
@@ -153,10 +159,10 @@ struct BenchWindow {
     SDL_Window* window = nullptr;
     WindowPresenter presenter;
 
-    BenchWindow(int w, int h) {
+    BenchWindow(int w, int h, int scale) {
         window = SDL_CreateWindow("vandrel bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         std::string error;
-        if (window && !presenter.Attach(window, nullptr, 0, true, w, h, 1, &error)) {
+        if (window && !presenter.Attach(window, nullptr, 0, true, w, h, scale, &error)) {
             SDL_DestroyWindow(window);
             window = nullptr;
         }
@@ -170,9 +176,16 @@ struct BenchWindow {
 using Clock = std::chrono::steady_clock;
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
-    BenchWindow out(w, h);
-    Bench b(w, h, scene, out.window ? &out.presenter : nullptr);
+// How a Frame/ benchmark runs: the window's scale, and the pause before each tick.
+struct FrameRhythm {
+    int scale = 1;         // window pixels per scene pixel, each way
+    bool pausing = false;  // 30 ms between ticks, as the frame timer has it
+};
+
+void BM_Frame(benchmark::State& state, Scene scene, int windowW, int windowH, FrameRhythm rhythm) {
+    const int w = windowW / rhythm.scale, h = windowH / rhythm.scale;
+    BenchWindow out(windowW, windowH, rhythm.scale);
+    Bench b(w, h, scene, out.window && rhythm.scale == 1 ? &out.presenter : nullptr);
     if (!out.window) {
         state.SkipWithError(("no SDL window: " + std::string(SDL_GetError())).c_str());
         return;
@@ -181,6 +194,11 @@ void BM_Frame(benchmark::State& state, Scene scene, int w, int h) {
     double tickUs = 0, planUs = 0, copyUs = 0;
     long long ticks = 0, copies = 0, copiedPixels = 0;
     for (auto _ : state) {
+        if (rhythm.pausing) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            state.ResumeTiming();
+        }
         b.PrepareTick(state, w, h);
         const Clock::time_point t0 = Clock::now();
         b.window->ScreenSaverProc(WM_TIMER, kFrameTimerId, 0);
@@ -218,8 +236,19 @@ void RegisterAll(bool haveVideo) {
             benchmark::RegisterBenchmark(("Tick/" + suffix).c_str(), BM_Tick, s, sz[0], sz[1])
                 ->Unit(benchmark::kMicrosecond);
             if (haveVideo)
-                benchmark::RegisterBenchmark(("Frame/" + suffix).c_str(), BM_Frame, s, sz[0], sz[1])
+                benchmark::RegisterBenchmark(("Frame/" + suffix).c_str(), BM_Frame, s, sz[0], sz[1], FrameRhythm{})
                     ->Unit(benchmark::kMicrosecond);
+        }
+    if (!haveVideo) return;
+    // The cold case, for the scenes that last: a fixed number of ticks, since each waits 30 ms.
+    const int coldSizes[3][3] = {{1920, 1080, 1}, {3840, 2160, 1}, {3840, 2160, 2}};
+    for (Scene s : {Scene::Normal, Scene::Fight})
+        for (const auto& sz : coldSizes) {
+            const std::string name = "FrameCold/" + std::string(SceneName(s)) + "/" + std::to_string(sz[0]) + "x" +
+                                     std::to_string(sz[1]) + (sz[2] > 1 ? "@" + std::to_string(sz[2]) : "");
+            benchmark::RegisterBenchmark(name.c_str(), BM_Frame, s, sz[0], sz[1], FrameRhythm{sz[2], true})
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(300);
         }
 }
 }  // namespace

@@ -2,11 +2,15 @@
 # Runs two builds of the saver side by side, each as `vandrel --root` on its own Xvfb, with
 # the same settings (a settings file in a temporary folder), and reports for each:
 # CPU seconds per minute (user + system, from /proc/PID/stat), peak memory (VmHWM), the
-# time from exec to the first frame handed to the window, and the X server's CPU.
+# time from exec to the first frame handed to the window, the X server's CPU, and the
+# main thread's wake-ups per second (its voluntary context switches: each is a sleep that
+# ends in a wake-up). CPU, the X server's CPU and wake-ups are counted over SECONDS after
+# a warm-up of WARMUP seconds (default 5), so the start-up is not in them.
 #   bench/measure_window.sh BEFORE_BINARY AFTER_BINARY [SIZE] [SECONDS] [DISPLAY_A] [DISPLAY_B]
 # SIZE defaults to 1920x1080, SECONDS to 60, the displays to :60 and :61. Extra saver
 # options can be given in VANDREL_ARGS for both, or BEFORE_ARGS and AFTER_ARGS for one
 # (for example AFTER_ARGS="--scale 1" where only the newer build knows the option).
+# The machine's load moves every figure: compare the two builds of one run, and repeat.
 set -eu
 before=$1
 after=$2
@@ -53,7 +57,7 @@ start_x() {
 
 # start_saver DISPLAY NAME BINARY ARGS: records the exec time, then execs the saver.
 start_saver() {
-    XDG_CONFIG_HOME="$work/config" DISPLAY=$1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/probe.so" \
+    HOME="$work" XDG_CONFIG_HOME="$work/config" DISPLAY=$1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/probe.so" \
         VANDREL_PROBE_FILE="$work/$2.frames" \
         sh -c 'date +%s.%N >"$0"; exec "$@"' "$work/$2.exec" "$3" --root $4 \
         >"$work/$2.log" 2>&1 &
@@ -65,12 +69,25 @@ cpu_seconds() { # PID: user + system seconds so far
     awk -v t="$ticks" '{ sub(/^.*\) /, ""); printf "%.2f", ($12 + $13) / t }' "/proc/$1/stat"
 }
 
+main_switches() { # PID: voluntary context switches of the process's main thread so far
+    awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"
+}
+
 start_x "$dispA" before
 start_x "$dispB" after
 # A second apart, so the two start-ups do not compete for the processor.
 start_saver "$dispA" before "$before" "${BEFORE_ARGS:-${VANDREL_ARGS:-}}"
 sleep 1
 start_saver "$dispB" after "$after" "${AFTER_ARGS:-${VANDREL_ARGS:-}}"
+warmup=${WARMUP:-5}
+sleep "$warmup"
+# The counters at the end of the warm-up: NAME.start holds "cpu xcpu switches time".
+for name in before after; do
+    if [ -d "/proc/$(cat "$work/$name.pid")" ]; then
+        echo "$(cpu_seconds "$(cat "$work/$name.pid")") $(cpu_seconds "$(cat "$work/$name.xpid")")" \
+            "$(main_switches "$(cat "$work/$name.pid")") $(date +%s.%N)" >"$work/$name.start"
+    fi
+done
 sleep "$seconds"
 
 report() { # NAME BINARY
@@ -81,9 +98,12 @@ report() { # NAME BINARY
         cat "$work/$1.log"
         return
     fi
-    cpu=$(cpu_seconds "$pid")
-    xcpu=$(cpu_seconds "$xpid")
-    elapsed=$(awk -v start="$(cat "$work/$1.exec")" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - start }')
+    read -r cpu0 xcpu0 switches0 time0 <"$work/$1.start"
+    cpu=$(awk -v a="$cpu0" -v b="$(cpu_seconds "$pid")" 'BEGIN { printf "%.2f", b - a }')
+    xcpu=$(awk -v a="$xcpu0" -v b="$(cpu_seconds "$xpid")" 'BEGIN { printf "%.2f", b - a }')
+    switches=$(($(main_switches "$pid") - switches0))
+    elapsed=$(awk -v start="$time0" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - start }')
+    wakeups=$(awk -v n="$switches" -v s="$elapsed" 'BEGIN { printf "%.1f", n / s }')
     hwm=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
     first=""
     if [ -s "$work/$1.frames" ]; then
@@ -91,7 +111,8 @@ report() { # NAME BINARY
     fi
     perMinute=$(awk -v c="$cpu" -v s="$elapsed" 'BEGIN { printf "%.2f", c * 60 / s }')
     xPerMinute=$(awk -v c="$xcpu" -v s="$elapsed" 'BEGIN { printf "%.2f", c * 60 / s }')
-    echo "$1 ($2, $size, ${elapsed} s): CPU $perMinute s/min, VmHWM $hwm MB, exec to first frame ${first:-?} ms; Xvfb CPU $xPerMinute s/min"
+    echo "$1 ($2, $size, ${elapsed} s): CPU $perMinute s/min, VmHWM $hwm MB, exec to first frame ${first:-?} ms," \
+        "main-thread wake-ups $wakeups/s; Xvfb CPU $xPerMinute s/min"
 }
 report before "$before"
 report after "$after"

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstdlib>
 
@@ -183,6 +186,139 @@ void XImageTarget::Flush() {
     for (const DamageRect& r : written)
         XPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
                   static_cast<unsigned>(r.bottom - r.top));
+    XFlush(display);
+}
+
+namespace {
+// Set while the server is asked to attach a segment: a refusal (a server on another
+// machine, a segment it may not read) arrives as an error, not as a result.
+bool gShmRefused = false;
+int NoteShmRefusal(Display*, XErrorEvent*) {
+    gShmRefused = true;
+    return 0;
+}
+}  // namespace
+
+ShmImageTarget::~ShmImageTarget() { Release(); }
+
+void ShmImageTarget::Release() {
+    if (display && awaitingRead) XSync(display, False);
+    if (display && attached) {
+        if (image && image->obdata) XShmDetach(display, reinterpret_cast<XShmSegmentInfo*>(image->obdata));
+        XSync(display, False);
+    }
+    if (image) {
+        delete reinterpret_cast<XShmSegmentInfo*>(image->obdata);
+        image->obdata = nullptr;
+        image->data = nullptr;  // the shared memory is not the image's to free
+        XDestroyImage(image);
+    }
+    if (shared) shmdt(shared);
+    if (segment >= 0 && !attached) shmctl(segment, IPC_RMID, nullptr);
+    if (gc) XFreeGC(display, gc);
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+    image = nullptr;
+    gc = nullptr;
+    shared = nullptr;
+    segment = -1;
+    attached = awaitingRead = false;
+    memory = PixelTarget{};
+}
+
+bool ShmImageTarget::Attach(uint64_t x11Window, std::string* error) {
+    // A connection of its own: the host's reads every event on its own, and a note of a
+    // read image taken there would be lost to this one; nobody else waits on this one.
+    if (host) display = XOpenDisplay(DisplayString(host));
+    XWindowAttributes a{};
+    if (!display || !XShmQueryExtension(display)) {
+        *error = "no shared images on this display";
+        return false;
+    }
+    if (!XGetWindowAttributes(display, x11Window, &a) || a.visual->c_class != TrueColor || a.depth != 24 ||
+        a.visual->green_mask != 0xFF00u) {
+        *error = "the window is not of 8-bit channels";
+        return false;
+    }
+    auto* info = new XShmSegmentInfo{};
+    image = XShmCreateImage(display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, nullptr, info,
+                            static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
+    if (!image) delete info;
+    if (image) image->obdata = reinterpret_cast<char*>(info);  // freed with the image, by Release
+    if (!image || image->bits_per_pixel != 32 || image->bytes_per_line % 4 != 0) {
+        Release();
+        *error = "cannot make a shared image for the window";
+        return false;
+    }
+    segment = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * a.height, IPC_CREAT | 0600);
+    shared = segment >= 0 ? shmat(segment, nullptr, 0) : nullptr;
+    if (shared == reinterpret_cast<void*>(-1)) shared = nullptr;
+    if (!shared) {
+        Release();
+        *error = "no shared memory for the window's image";
+        return false;
+    }
+    info->shmid = segment;
+    info->shmaddr = image->data = static_cast<char*>(shared);
+    info->readOnly = True;
+    gShmRefused = false;
+    XErrorHandler before = XSetErrorHandler(NoteShmRefusal);
+    const bool asked = XShmAttach(display, info) != 0;
+    XSync(display, False);
+    XSetErrorHandler(before);
+    attached = asked && !gShmRefused;
+    // Gone once both sides let go, whatever happens to the program.
+    shmctl(segment, IPC_RMID, nullptr);
+    if (!attached) {
+        Release();
+        *error = "the display refused the shared image";
+        return false;
+    }
+    xWindow = x11Window;
+    gc = XCreateGC(display, xWindow, 0, nullptr);
+    completionType = XShmGetEventBase(display) + ShmCompletion;
+    memory.pixels = reinterpret_cast<uint8_t*>(image->data);
+    memory.pitch = image->bytes_per_line;
+    memory.width = a.width;
+    memory.height = a.height;
+    memory.packing = PixelPacking::FromMasks(4, a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask, 0);
+    return true;
+}
+
+bool ShmImageTarget::AdoptInto(Surface* screen) {
+    const bool redHigh = memory.packing.redShift == 16 && memory.packing.blueShift == 0;
+    const bool redLow = memory.packing.redShift == 0 && memory.packing.blueShift == 16;
+    if (!image || (!redHigh && !redLow)) return false;
+    screen->Adopt(reinterpret_cast<uint32_t*>(image->data), memory.width, memory.height, memory.pitch / 4, redHigh);
+    inPlace = true;
+    return true;
+}
+
+TargetCheck ShmImageTarget::Check(const Surface&) {
+    // The server read the last frame's image long ago (a tick lies between): its note is
+    // taken here without waiting. Should it not be in yet, a round trip makes sure the
+    // puts are done (the server answers in order).
+    if (awaitingRead) {
+        XEvent ev;
+        if (!XCheckTypedEvent(display, completionType, &ev)) {
+            XSync(display, False);
+            XCheckTypedEvent(display, completionType, &ev);
+        }
+        awaitingRead = false;
+    }
+    return image ? TargetCheck::Same : TargetCheck::Lost;
+}
+
+void ShmImageTarget::Flush() {
+    if (!image) return;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const DamageRect& r = written[i];
+        // Only the last put asks for the note: the server reads the puts in order.
+        const bool last = i + 1 == written.size();
+        XShmPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                     static_cast<unsigned>(r.bottom - r.top), last ? True : False);
+    }
+    awaitingRead = !written.empty();
     XFlush(display);
 }
 

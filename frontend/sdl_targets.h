@@ -70,6 +70,44 @@ private:
     std::vector<uint8_t> colourTable;      // 5:5:5 colour to pixel value for an indexed window
 };
 
+// Our own shared-memory image put on the desktop connection (MIT-SHM), where the X
+// server offers it and the window is true colour with 32-bit pixels: SDL's window
+// surface waits for the server's reply after every frame, which wakes the saver a
+// second time each tick; this one only flushes. The server's note that it has read
+// the image (it arrives long before the next tick) is taken before the next frame.
+class ShmImageTarget : public MemoryTarget {
+public:
+    // host: the host's X connection, naming the display this target opens its own connection to.
+    explicit ShmImageTarget(_XDisplay* host) : host(host) {}
+    ~ShmImageTarget() override;
+    ShmImageTarget(const ShmImageTarget&) = delete;
+    ShmImageTarget& operator=(const ShmImageTarget&) = delete;
+
+    // A window-sized shared image in the window's format. False with a reason (no
+    // MIT-SHM on this server, another depth, a shared segment refused).
+    bool Attach(uint64_t window, std::string* error);
+    // At scale 1: screen draws straight into the shared image, as on SDL's surface.
+    bool AdoptInto(Surface* screen);
+
+    const char* Name() const override { return "shared X image"; }
+    TargetCheck Check(const Surface& screen) override;
+    void Flush() override;
+
+private:
+    void Release();
+
+    _XDisplay* host;               // the host's connection; not owned
+    _XDisplay* display = nullptr;  // our own connection, owned
+    uint64_t xWindow = 0;          // the window the image is put into
+    _XImage* image = nullptr;      // window-sized, in the window's format, its pixels shared
+    _XGC* gc = nullptr;          // for putting the image
+    int segment = -1;            // the shared memory segment, removed once attached
+    void* shared = nullptr;      // its address here
+    bool attached = false;       // the server has attached the segment
+    int completionType = 0;      // the event type of the server's note that it read the image
+    bool awaitingRead = false;   // a put went out whose note has not been taken yet
+};
+
 class TextureTarget : public PresentTarget {
 public:
     TextureTarget(SDL_Window* window, int width, int height) : window(window), width(width), height(height) {}

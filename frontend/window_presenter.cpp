@@ -14,6 +14,17 @@ bool WindowPresenter::Attach(SDL_Window* window, _XDisplay* x, uint64_t x11Windo
     scale = std::max(1, n);
     width = windowW;
     height = windowH;
+    // Our own shared image first where the server offers one: no wait for a reply after
+    // every frame. Else SDL's window surface.
+    if (x && x11Window != 0) {
+        auto shm = std::make_unique<ShmImageTarget>(x);
+        std::string shmReason;
+        if (shm->Attach(x11Window, &shmReason)) {
+            shmTarget = shm.get();
+            target = std::move(shm);
+            return true;
+        }
+    }
     auto surface = std::make_unique<SdlSurfaceTarget>(window);
     if (surface->Attach()) {
         surfaceTarget = surface.get();
@@ -45,10 +56,13 @@ bool WindowPresenter::Attach(SDL_Window* window, _XDisplay* x, uint64_t x11Windo
 void WindowPresenter::Detach() {
     target.reset();
     surfaceTarget = nullptr;
+    shmTarget = nullptr;
 }
 
 bool WindowPresenter::AdoptInto(Surface* screen) {
-    return scale == 1 && surfaceTarget && surfaceTarget->AdoptInto(screen);
+    if (scale != 1) return false;
+    if (shmTarget) return shmTarget->AdoptInto(screen);
+    return surfaceTarget && surfaceTarget->AdoptInto(screen);
 }
 
 void WindowPresenter::SetPalette(const unsigned char (*colours)[3]) {

@@ -15,6 +15,7 @@
 struct SDL_Window;
 struct _XDisplay;
 class SdlSurfaceTarget;
+class ShmImageTarget;
 
 class WindowPresenter {
 public:
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<PresentTarget> target;      // the way to the window; null when detached
     SdlSurfaceTarget* surfaceTarget = nullptr;  // target, when it is SDL's window surface
+    ShmImageTarget* shmTarget = nullptr;        // target, when it is our own shared image
     int scale = 1;                              // window pixels per screen pixel, each way
     int width = 0, height = 0;                  // the window size attached to
     const Surface* overlay = nullptr;           // laid over the window last; not owned

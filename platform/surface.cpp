@@ -64,7 +64,7 @@ void Surface::Resize(int w, int h) {
     redHigh = false;
     if (w < 1 || h < 1) {
         width = height = stride = 0;
-        std::vector<uint32_t>().swap(pixels);  // gives the memory back, not just the size
+        decltype(pixels)().swap(pixels);  // gives the memory back, not just the size
         base = nullptr;
         return;
     }
@@ -72,15 +72,14 @@ void Surface::Resize(int w, int h) {
     height = h;
     stride = w;
     const size_t count = static_cast<size_t>(w) * h;
-    std::vector<uint32_t>().swap(pixels);
+    decltype(pixels)().swap(pixels);
     pixels.reserve(count);
-    AskForLargePages(pixels.data(), count * sizeof(uint32_t));
     pixels.assign(count, 0u);
     base = pixels.data();
 }
 
 void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
-    std::vector<uint32_t>().swap(pixels);
+    decltype(pixels)().swap(pixels);
     const bool usable = memory && w >= 1 && h >= 1 && pitch >= w;
     width = usable ? w : 0;
     height = usable ? h : 0;
@@ -96,7 +95,7 @@ bool Surface::TryResize(int w, int h) {
         // Out of memory, or more pixels than a vector can hold. The old pixels go too,
         // so a failed screen-sized surface holds no memory.
         width = height = stride = 0;
-        std::vector<uint32_t>().swap(pixels);
+        decltype(pixels)().swap(pixels);
         base = nullptr;
         redHigh = false;
         return false;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/memory_hints.h"
+
 // How BitBlt combines the source with the destination.
 enum RasterOp : uint32_t {
     SRCCOPY = 0x00CC0020,    // destination = source
@@ -50,6 +52,25 @@ public:
     // so they cost no merging and can be copied to the window in one pass.
     std::vector<DamagePoint> points;
     bool everything;  // true when the whole surface must be copied
+};
+
+// Pixel memory comes from AllocatePixels (platform/memory_hints.h).
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { FreePixels(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const PixelAllocator<U>&) const {
+        return false;
+    }
 };
 
 // Red and blue exchanged: 0x00BBGGRR to 0x00RRGGBB and back.
@@ -103,7 +124,7 @@ public:
 private:
     int width = 0;                 // pixels per row
     int height = 0;                // rows
-    std::vector<uint32_t> pixels;  // row-major, top row first; empty on an adopted surface
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels;  // row-major, top row first; empty on an adopted surface
     uint32_t* base = nullptr;      // the first pixel: pixels' own, or the adopted memory
     int stride = 0;                // pixels from one row to the next
     bool redHigh = false;          // the memory holds 0x00RRGGBB

@@ -7,7 +7,7 @@ set -e
 # librsvg2-common: draws GTK's check boxes in the settings dialog; libwayland-dev,
 # wayland-protocols: the Wayland saver and idle starter; sway, grim, wtype, foot,
 # imagemagick: the tests under a headless Wayland compositor.
-PACKAGES="build-essential cmake pkg-config file libsdl2-dev libsdl2-image-dev libjpeg-dev libx11-dev libgtk-3-dev
+PACKAGES="build-essential cmake pkg-config file libsdl2-dev libsdl2-image-dev libjpeg-dev libx11-dev libxext-dev libgtk-3-dev
 libglib2.0-dev librsvg2-common libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb x11-utils x11-apps
 libwayland-dev wayland-protocols sway grim wtype foot imagemagick"
 # The Windows build (make windows): the cross compiler, GoogleTest's sources, the

@@ -58,6 +58,17 @@ void SaverWindow::OnCreate() {
     const bool indexed = host->BitsPerPixel() == 8;
     world->view.indexedColour = indexed ? 1 : 0;
     if (indexed) ApplyIndexedColourOverrides(&settings);
+    // The sprites first: on a true-colour display their frames become opaque runs, and
+    // sheet and mask are given back before the screen-sized surfaces are made, so the
+    // pictures never add to the peak.
+    LoadBitmapResource("IDB_ZUROVAZE", &sheet);
+    LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);
+    world->SetSheetDC(&sheet);
+    world->SetMaskDC(&mask);
+    if (!indexed && world->BuildSpriteRuns()) {
+        sheet = Surface();
+        mask = Surface();
+    }
     // The screen-sized surfaces are most of the saver's memory; without any one of them
     // (or with a screen the host could not make) there is no scene to run. The finale's
     // saved background is made only when a finale begins; the desktop as it was at start
@@ -74,8 +85,6 @@ void SaverWindow::OnCreate() {
         world.reset();
         return;
     }
-    LoadBitmapResource("IDB_ZUROVAZE", &sheet);
-    LoadBitmapResource("IDB_ZUROVAZEMASK", &mask);
     LoadBitmapResource("IDB_PLINTH2", &plinth);
     if (indexed) {
         host->RealizePalette(world->palette);

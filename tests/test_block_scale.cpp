@@ -180,3 +180,32 @@ TEST(BlockScale, FpsBoxAtTheWindowsResolution) {
         EXPECT_EQ(box.GetPixel(x, y), (under >> 2) & 0x003F3F3Fu) << y;
     }
 }
+
+// Every window pixel a copy writes shows the scene pixel its block belongs to (the last
+// column and row also cover what is left over), and nothing outside the copy changes:
+// rectangles anywhere in windows with and without leftovers, at the scales in use.
+TEST(BlockScale, EveryWindowPixelShowsItsBlocksScenePixel) {
+    struct Case {
+        int sceneW, sceneH, scale, windowW, windowH;
+    };
+    const Case cases[] = {{9, 7, 2, 18, 14}, {9, 7, 2, 19, 15}, {9, 7, 2, 17, 13}, {8, 5, 3, 26, 16},
+                          {6, 6, 4, 24, 27}, {7, 3, 1, 7, 3}};
+    const int rects[][4] = {{0, 0, 9, 7}, {1, 1, 4, 3}, {3, 2, 9, 7}, {8, 6, 9, 7}, {0, 6, 9, 7}, {5, 0, 6, 7}};
+    for (const Case& c : cases) {
+        const Surface scene = NumberedScene(c.sceneW, c.sceneH);
+        for (const auto& r : rects) {
+            Window32 w(c.windowW, c.windowH);
+            const DamageRect wr = CopyScaled(scene, {r[0], r[1], r[2], r[3]}, c.scale, w.target);
+            for (int y = 0; y < c.windowH; ++y)
+                for (int x = 0; x < c.windowW; ++x) {
+                    const bool inside = x >= wr.left && x < wr.right && y >= wr.top && y < wr.bottom;
+                    const int sx = std::min(x / c.scale, c.sceneW - 1), sy = std::min(y / c.scale, c.sceneH - 1);
+                    const uint32_t expected = inside ? AsXrgb(scene.GetPixel(sx, sy)) : kUntouched;
+                    ASSERT_EQ(w.At(x, y), expected) << "scene " << c.sceneW << "x" << c.sceneH << " at scale "
+                                                    << c.scale << " in " << c.windowW << "x" << c.windowH
+                                                    << ", rectangle " << r[0] << "," << r[1] << ": pixel " << x
+                                                    << "," << y;
+                }
+        }
+    }
+}

@@ -163,3 +163,20 @@ TEST(Bitmap, DecodesBottomUp24BitAndRejectsOthers) {
     EXPECT_FALSE(DecodeBitmap(bmp, sizeof bmp, &s));
     EXPECT_EQ(s.Width(), 0);
 }
+
+// Screen-sized pixel memory is mapped on its own, on a large-page boundary; small
+// surfaces and copies behave as before.
+TEST(Surface, LargePixelMemoryIsMappedOnLargePageBoundaries) {
+    Surface big(1920, 1080), small(30, 20);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(big.Pixels()) % (uintptr_t{2} << 20), 0u);
+    EXPECT_EQ(big.GetPixel(1919, 1079), 0u) << "made black";
+    big.SetPixel(1919, 1079, 0x00123456u);
+    small.SetPixel(3, 4, 0x00ABCDEFu);
+    const Surface bigCopy(big), smallCopy(small);
+    EXPECT_EQ(bigCopy.GetPixel(1919, 1079), 0x00123456u);
+    EXPECT_EQ(smallCopy.GetPixel(3, 4), 0x00ABCDEFu);
+    big.Resize(0, 0);
+    EXPECT_EQ(big.Pixels(), nullptr);
+    big.Resize(2000, 1000);
+    EXPECT_EQ(big.GetPixel(1999, 999), 0u) << "made black again";
+}

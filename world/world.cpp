@@ -58,6 +58,9 @@ CWorld::CWorld(int width, int height, Settings* s) : settings(s) {
     fullRedraw = false;
     pathCount = armageddonState = armageddonCounter = tick11 = tick51 = pathFinished = pathWalkersPlaced = 0;
     playingPriority = round11 = round61 = 0;
+    ZeroAll(frameRunsFrom);
+    std::fill(frameRuns, frameRuns + kSpriteFrameCapacity, -1);
+    spriteRunsBuilt = false;
 
     view.width = width;
     view.height = height;
@@ -186,10 +189,43 @@ void CWorld::InitSpriteAtlas() {
     BuildPalette(palette);
 }
 
+bool CWorld::BuildSpriteRuns() {
+    spriteRuns.Clear();
+    std::fill(frameRuns, frameRuns + kSpriteFrameCapacity, -1);
+    // Made once per sheet and mask, for the frames the table holds: the table is filled
+    // again when play restarts, with the same frames, and a changed entry is caught by
+    // FrameRuns.
+    spriteRunsBuilt = frameCount > 0;
+    if (!view.mask || !view.sheet) return false;
+    bool all = frameCount > 0;
+    for (int i = 0; i < frameCount; ++i) {
+        const SpriteFrame& f = frames[i];
+        frameRunsFrom[i] = f;
+        frameRuns[i] = spriteRuns.AddFrame(*view.mask, *view.sheet, f.sheetX, f.sheetY, f.width, f.height);
+        all = all && frameRuns[i] >= 0;
+    }
+    return all;
+}
+
+int CWorld::FrameRuns(const SpriteFrame& f) {
+    const ptrdiff_t i = &f - frames;
+    if (i < 0 || i >= frameCount) return -1;
+    if (!spriteRunsBuilt) BuildSpriteRuns();
+    const SpriteFrame& from = frameRunsFrom[i];
+    if (from.width != f.width || from.height != f.height || from.sheetX != f.sheetX || from.sheetY != f.sheetY)
+        return -1;
+    return frameRuns[i];
+}
+
 void BlitSprite(const WorldView& view, const SpriteFrame& f, int left, int top) {
     if (view.indexedColour == 0) {
-        // The mask's AND and the sheet's OR, fused into one pass over the block.
-        MaskedBlit(view.backBuffer, left, top, f.width, f.height, view.mask, view.sheet, f.sheetX, f.sheetY);
+        // The frame's opaque runs where it has them; else the mask's AND and the sheet's OR,
+        // fused into one pass over the block. The two give the same pixels.
+        const int runs = view.world ? view.world->FrameRuns(f) : -1;
+        if (runs >= 0)
+            view.world->spriteRuns.Draw(view.backBuffer, runs, left, top);
+        else
+            MaskedBlit(view.backBuffer, left, top, f.width, f.height, view.mask, view.sheet, f.sheetX, f.sheetY);
     } else {
         BitBlt(view.backBuffer, left, top, f.width, f.height, view.sheet, f.sheetX, f.sheetY, SRCCOPY);
     }

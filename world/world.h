@@ -7,6 +7,7 @@
 
 #include "platform/settings.h"
 #include "platform/sound_table.h"
+#include "platform/sprite_runs.h"
 #include "platform/surface.h"
 #include "world/sprite_atlas.h"
 
@@ -76,8 +77,15 @@ public:
     void SetScreenDC(Surface* s) { view.screen = s; }
     void SetBackgroundDC(Surface* s) { view.background = s; }
     void SetBackBufferDC(Surface* s) { view.backBuffer = s; }
-    void SetSheetDC(Surface* s) { view.sheet = s; }
-    void SetMaskDC(Surface* s) { view.mask = s; }
+    // Another sheet or mask means other sprite runs.
+    void SetSheetDC(Surface* s) {
+        if (s != view.sheet) spriteRunsBuilt = false;
+        view.sheet = s;
+    }
+    void SetMaskDC(Surface* s) {
+        if (s != view.mask) spriteRunsBuilt = false;
+        view.mask = s;
+    }
     void SetSaveDC(Surface* s) { view.savedBackground = s; }
     void SetPlinthDC(Surface* s) { view.plinth = s; }
     void SetDesktopDC(const Surface* s) { view.desktop = s; }
@@ -100,6 +108,13 @@ public:
     void PresentDirty();
 
     void InitSpriteAtlas();
+    // Turns every atlas frame into opaque runs of the sheet (done by the first sprite drawn
+    // otherwise). True when every frame is drawn from its runs, so on a true-colour display
+    // neither the sheet nor the mask is read again.
+    bool BuildSpriteRuns();
+    // The number in spriteRuns of the frame at this place of the frame table, or -1 when it
+    // is drawn through the mask (no runs, or the entry changed since they were made).
+    int FrameRuns(const SpriteFrame& frame);
 
     // Sound bank: the program's own WAVE resources, when sounds are on.
     void LoadSounds();
@@ -147,6 +162,10 @@ public:
     int playingPriority;                          // priority of the sound started last
     int round11;                                  // Armageddon rounds cycling 0..10
     int round61;                                  // Armageddon rounds cycling 0..60
+    SpriteRuns spriteRuns;                        // the atlas frames as opaque runs
+    int frameRuns[kSpriteFrameCapacity];          // each frame's number in spriteRuns, -1 = none
+    SpriteFrame frameRunsFrom[kSpriteFrameCapacity];  // the table entry each was made from
+    bool spriteRunsBuilt;                         // frameRuns is made for the current sheet and mask
 
 private:
     // One step of the Armageddon sequence: the handler of the current state.

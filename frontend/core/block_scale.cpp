@@ -64,7 +64,18 @@ void CopyRows(const Surface& scene, const DamageRect& sr, const DamageRect& wr, 
             for (int sx = sr.left; sx < sr.right; ++sx) first[sx - sr.left] = static_cast<Pixel>(pack(src[sx]));
         } else {
             Pixel* out = first;
-            for (int sx = sr.left; sx < sr.right; ++sx) {
+            int sx = sr.left;
+            if (scale == 2) {
+                // The common 4K case: whole two-pixel blocks in a loop of its own, without
+                // the per-column span; the last column and a block cut short follow below.
+                const int whole = std::min(std::min(sr.right, lastX), wr.right / 2);
+                for (; sx < whole; ++sx, out += 2) {
+                    const Pixel v = static_cast<Pixel>(pack(src[sx]));
+                    out[0] = v;
+                    out[1] = v;
+                }
+            }
+            for (; sx < sr.right; ++sx) {
                 // The last scene column also takes the leftover columns; a window cut short cuts the block.
                 const int span = (sx == lastX ? wr.right : std::min(wr.right, (sx + 1) * scale)) - sx * scale;
                 const Pixel v = static_cast<Pixel>(pack(src[sx]));

@@ -1,0 +1,82 @@
+#include "platform/sprite_runs.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr uint32_t kMaskClear = 0x00FFFFFFu;  // a white mask pixel: the destination shows through
+constexpr uint32_t kMaskDrawn = 0u;           // a black one: the sheet's pixel is drawn
+}  // namespace
+
+void SpriteRuns::Clear() {
+    frames.clear();
+    runs.clear();
+    colours.clear();
+}
+
+int SpriteRuns::AddFrame(const Surface& mask, const Surface& sheet, int sx, int sy, int w, int h) {
+    if (w <= 0 || h <= 0 || sheet.Width() == 0 || mask.Width() != sheet.Width() || mask.Height() != sheet.Height() || mask.RedHigh() ||
+        sheet.RedHigh() || w > 32767 || h > 32767)
+        return -1;
+    Frame f{static_cast<int32_t>(runs.size()), 0, 0, 0, 0, 0};
+    const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+    const int x1 = std::min(sx + w, sheet.Width()), y1 = std::min(sy + h, sheet.Height());
+    f.left = static_cast<int16_t>(x0 - sx);
+    f.top = static_cast<int16_t>(y0 - sy);
+    f.right = static_cast<int16_t>(std::max(x1, x0) - sx);
+    f.bottom = static_cast<int16_t>(std::max(y1, y0) - sy);
+    const size_t runsBefore = runs.size(), coloursBefore = colours.size();
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* m = mask.Row(y);
+        const uint32_t* s = sheet.Row(y);
+        for (int x = x0; x < x1;) {
+            if (m[x] == kMaskClear && s[x] == 0) {
+                ++x;
+                continue;
+            }
+            if (m[x] != kMaskDrawn) {
+                // Neither pure black nor white over black: only the masked blit draws it right.
+                runs.resize(runsBefore);
+                colours.resize(coloursBefore);
+                return -1;
+            }
+            const int start = x;
+            while (x < x1 && m[x] == kMaskDrawn) ++x;
+            runs.push_back({static_cast<int16_t>(y - sy), static_cast<int16_t>(start - sx),
+                            static_cast<int32_t>(x - start), static_cast<int32_t>(colours.size())});
+            colours.insert(colours.end(), s + start, s + x);
+        }
+    }
+    f.runCount = static_cast<int32_t>(runs.size() - runsBefore);
+    frames.push_back(f);
+    return static_cast<int>(frames.size()) - 1;
+}
+
+void SpriteRuns::Draw(Surface* dst, int index, int x, int y) const {
+    if (!dst || index < 0 || index >= Frames()) return;
+    const Frame& f = frames[static_cast<size_t>(index)];
+    const int W = dst->Width(), H = dst->Height();
+    // The block the masked blit would clip to: the frame's part inside the sheet, inside dst.
+    const int bx0 = std::max(x + f.left, 0), by0 = std::max(y + f.top, 0);
+    const int bx1 = std::min(x + f.right, W), by1 = std::min(y + f.bottom, H);
+    if (bx0 >= bx1 || by0 >= by1) return;
+    const Run* run = runs.data() + f.firstRun;
+    const Run* end = run + f.runCount;
+    for (; run != end; ++run) {
+        const int dy = y + run->row;
+        if (dy < by0) continue;
+        if (dy >= by1) break;  // runs go down the frame
+        int dx0 = x + run->column, dx1 = dx0 + run->length;
+        const uint32_t* s = colours.data() + run->first;
+        if (dx0 < 0) {
+            s += -dx0;
+            dx0 = 0;
+        }
+        dx1 = std::min(dx1, W);
+        if (dx0 >= dx1) continue;
+        uint32_t* __restrict d = dst->Row(dy) + dx0;
+        const int n = dx1 - dx0;
+        for (int i = 0; i < n; ++i) d[i] = s[i];
+    }
+    if (dst->damage) dst->damage->Add(bx0, by0, bx1, by1);
+}
