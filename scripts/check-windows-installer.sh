@@ -15,9 +15,18 @@ query() { "$WINE" reg query "$@" 2>/dev/null | tr -d '\r'; }
 exists() { "$WINE" reg query "$1" >/dev/null 2>&1; }
 
 "$WINE" reg add "$DESKTOP" /v SCRNSAVE.EXE /d 'C:\windows\system32\before.scr' /f >/dev/null
-local_appdata=$("$WINE" cmd /c echo %LOCALAPPDATA% | tr -d '\r')
-folder=$("$WINE" winepath -u "$local_appdata\\Programs\\Vandrel" | tr -d '\r')
-[ -n "$folder" ] || fail "cannot find %LOCALAPPDATA% in the prefix"
+# Asked again when a loaded machine's wine answers nothing the first time.
+folder=""
+for _ in 1 2 3 4 5; do
+    local_appdata=$("$WINE" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+    case $local_appdata in
+    *%* | "") ;;
+    *) folder=$("$WINE" winepath -u "$local_appdata\\Programs\\Vandrel" 2>/dev/null | tr -d '\r') ;;
+    esac
+    [ -n "$folder" ] && break
+    sleep 1
+done
+[ -n "$folder" ] || fail "cannot find %LOCALAPPDATA% in the prefix (wine said '$local_appdata')"
 before=$(find "$WINEPREFIX/drive_c" | sort)
 "$WINE" reg export HKCU "$WORK/before.reg" >/dev/null
 

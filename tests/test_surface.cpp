@@ -164,11 +164,13 @@ TEST(Bitmap, DecodesBottomUp24BitAndRejectsOthers) {
     EXPECT_EQ(s.Width(), 0);
 }
 
-// Screen-sized pixel memory is mapped on its own, on a large-page boundary; small
-// surfaces and copies behave as before.
+// Screen-sized pixel memory is mapped on its own, on a large-page boundary (on Linux;
+// Windows takes it from the heap); small surfaces and copies behave as before.
 TEST(Surface, LargePixelMemoryIsMappedOnLargePageBoundaries) {
     Surface big(1920, 1080), small(30, 20);
+#ifndef _WIN32
     EXPECT_EQ(reinterpret_cast<uintptr_t>(big.Pixels()) % (uintptr_t{2} << 20), 0u);
+#endif
     EXPECT_EQ(big.GetPixel(1919, 1079), 0u) << "made black";
     big.SetPixel(1919, 1079, 0x00123456u);
     small.SetPixel(3, 4, 0x00ABCDEFu);
