@@ -6,6 +6,7 @@
 # Exits 77 (a skip) with a message when sway cannot run here; 0 when every check holds.
 set -u
 BUILD=$(cd "$1" && pwd)
+HERE=$(cd "$(dirname "$0")" && pwd)
 WHAT=$2
 SKIP=77
 
@@ -20,6 +21,9 @@ done
 # compositor and its clients run as nobody, in a runtime folder nobody owns.
 ROOT=$(mktemp -d /tmp/vandrel-wl-check.XXXXXX)
 chmod 755 "$ROOT"
+# The clients run as nobody and start in the working folder (foot runs its command there),
+# which nobody may not enter (a checkout under /root): work from our own folder instead.
+cd "$ROOT"
 SWAY_PID=""
 cleanup() {
     [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null
@@ -110,7 +114,7 @@ fail() {
     FAILED=1
 }
 
-. "$(dirname "$0")/check-wayland-cases.sh"
+. "$HERE/check-wayland-cases.sh"
 case "$WHAT" in
 fullscreen) check_fullscreen ;;
 layer-shell) check_layer_shell ;;
