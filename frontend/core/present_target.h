@@ -53,12 +53,15 @@ public:
     const std::vector<DamageRect>& Written() const { return written; }
     // How many of Written() are the scene's.
     size_t SceneRects() const { return sceneRects; }
+    // How many of the scene's are single pixels (each a block at scale N), the last of them.
+    size_t ScenePoints() const { return scenePoints; }
     // Bytes per window pixel, for the presentation report.
     virtual int BytesPerPixel() const { return 4; }
 
 protected:
     std::vector<DamageRect> written;  // window rectangles of the last Present
     size_t sceneRects = 0;            // how many of them are the scene's
+    size_t scenePoints = 0;           // how many of those, the last, are single pixels
 };
 
 // A target whose window pixels are memory: frames are block-scaled into it in the
