@@ -296,18 +296,21 @@ bool ShmImageTarget::AdoptInto(Surface* screen) {
     return true;
 }
 
-TargetCheck ShmImageTarget::Check(const Surface&) {
+void ShmImageTarget::BeforeDrawing() {
     // The server read the last frame's image long ago (a tick lies between): its note is
     // taken here without waiting. Should it not be in yet, a round trip makes sure the
     // puts are done (the server answers in order).
-    if (awaitingRead) {
-        XEvent ev;
-        if (!XCheckTypedEvent(display, completionType, &ev)) {
-            XSync(display, False);
-            XCheckTypedEvent(display, completionType, &ev);
-        }
-        awaitingRead = false;
+    if (!awaitingRead) return;
+    XEvent ev;
+    if (!XCheckTypedEvent(display, completionType, &ev)) {
+        XSync(display, False);
+        XCheckTypedEvent(display, completionType, &ev);
     }
+    awaitingRead = false;
+}
+
+TargetCheck ShmImageTarget::Check(const Surface&) {
+    BeforeDrawing();
     return image ? TargetCheck::Same : TargetCheck::Lost;
 }
 

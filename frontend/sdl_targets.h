@@ -91,6 +91,7 @@ public:
 
     const char* Name() const override { return "shared X image"; }
     TargetCheck Check(const Surface& screen) override;
+    void BeforeDrawing() override;
     void Flush() override;
 
 private:

@@ -38,6 +38,10 @@ public:
     virtual const char* Name() const = 0;
     // Looks at the window before a frame (its size or memory may have changed).
     virtual TargetCheck Check(const Surface&) { return TargetCheck::Same; }
+    // Called before the scene draws into memory it shares with the window system: returns
+    // once the window system has read the frame last put from it, so no frame is shown
+    // half drawn.
+    virtual void BeforeDrawing() {}
     // Writes the frame's rectangles and points (or the whole screen) and the overlay.
     virtual void Present(const PresentFrame& frame) = 0;
     // Makes what Present wrote show.
