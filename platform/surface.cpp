@@ -171,7 +171,12 @@ void Surface::SetPixel(int x, int y, uint32_t colour) {
     if (scale == 1) {
         base[static_cast<size_t>(y) * stride + x] = stored;
     } else {
-        WriteBlocks<0>(this, x, x + 1, y, [stored](int) { return stored; });
+        // One block: a few pixels on a few rows (darkening writes thousands a tick).
+        const int columns = (x == width - 1 ? windowWidth : (x + 1) * scale) - x * scale;
+        const int rowEnd = y == height - 1 ? windowHeight : (y + 1) * scale;
+        uint32_t* out = At(x, y);
+        for (int r = y * scale; r < rowEnd; ++r, out += stride)
+            for (int k = 0; k < columns; ++k) out[k] = stored;
     }
     if (damage) damage->AddPoint(x, y);
 }
