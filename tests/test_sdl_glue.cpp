@@ -222,6 +222,41 @@ TEST(SdlPresenter, AtScaleTwoEachScenePixelIsATwoByTwoBlockInTheWindowsOrder) {
     EXPECT_TRUE(shown[0] == shown[1]) << "the adopted and the copied window differ";
 }
 
+// When SDL remakes the window's memory (a new size), a scaled screen drawn in place moves
+// into the new memory while its scene size stays, else gets memory of its own again;
+// either way it is repainted whole before the frame is shown.
+TEST(SdlPresenter, AScaledScreenFollowsTheWindowsNewMemory) {
+    struct Case {
+        int w, h;       // the window's new size
+        bool adopted;   // the screen still draws into the window's memory
+    };
+    for (const Case& c : {Case{65, 49, true}, Case{80, 60, false}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        PresentedWindow pw(64, 48, 2);
+        ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
+        Surface screen(32, 24);
+        ASSERT_TRUE(pw.presenter.AdoptInto(&screen));
+        SurfaceDamage damage;
+        screen.damage = &damage;
+        screen.Fill(kTeal);
+        damage.MarkEverything();
+        ASSERT_TRUE(pw.Present(screen, damage));
+        damage.Clear();
+
+        SDL_SetWindowSize(pw.window, c.w, c.h);
+        screen.SetPixel(31, 23, kOrange);
+        EXPECT_FALSE(pw.Present(screen, damage)) << "the new memory must be painted whole first";
+        EXPECT_EQ(screen.Width(), 32);
+        EXPECT_EQ(screen.Scale(), c.adopted ? 2 : 1);
+        screen.Fill(kTeal);
+        screen.SetPixel(31, 23, kOrange);
+        damage.MarkEverything();
+        ASSERT_TRUE(pw.Present(screen, damage));
+        EXPECT_EQ(pw.At(c.adopted ? 64 : 62, c.adopted ? 48 : 46), (std::vector<int>{250, 120, 10}));
+        EXPECT_EQ(pw.At(61, 45), (std::vector<int>{20, 160, 200}));
+    }
+}
+
 TEST(SdlPresenter, TheFpsBoxIsLaidOverTheScene) {
     PresentedWindow pw(64, 48, 2);
     ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
