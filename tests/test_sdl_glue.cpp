@@ -143,6 +143,15 @@ struct PresentedWindow {
         PlanPresentation(damage, screen.Width(), screen.Height(), &plan);
         return presenter.Present(screen, plan);
     }
+    // Fills screen with colour and shows all of it; damage, screen's record, starts empty again.
+    bool ShowFilled(Surface* screen, SurfaceDamage* damage, uint32_t colour) {
+        screen->damage = damage;
+        screen->Fill(colour);
+        damage->MarkEverything();
+        const bool kept = Present(*screen, *damage);
+        damage->Clear();
+        return kept;
+    }
     // The window's pixel at (x, y) as red, green, blue.
     std::vector<int> At(int x, int y) const {
         SDL_Surface* s = SDL_GetWindowSurface(window);
@@ -193,11 +202,7 @@ TEST(SdlPresenter, AtScaleTwoEachScenePixelIsATwoByTwoBlockInTheWindowsOrder) {
             ASSERT_EQ(screen.Scale(), 2);
         }
         SurfaceDamage damage;
-        screen.damage = &damage;
-        screen.Fill(kTeal);
-        damage.MarkEverything();
-        ASSERT_TRUE(pw.Present(screen, damage));
-        damage.Clear();
+        ASSERT_TRUE(pw.ShowFilled(&screen, &damage, kTeal));
         // One changed pixel, and one in the last column and row: only their blocks change,
         // and only they are named to the window.
         screen.SetPixel(3, 4, kOrange);
@@ -237,20 +242,16 @@ TEST(SdlPresenter, AScaledScreenFollowsTheWindowsNewMemory) {
         Surface screen(32, 24);
         ASSERT_TRUE(pw.presenter.AdoptInto(&screen));
         SurfaceDamage damage;
-        screen.damage = &damage;
-        screen.Fill(kTeal);
-        damage.MarkEverything();
-        ASSERT_TRUE(pw.Present(screen, damage));
-        damage.Clear();
+        ASSERT_TRUE(pw.ShowFilled(&screen, &damage, kTeal));
 
         SDL_SetWindowSize(pw.window, c.w, c.h);
         screen.SetPixel(31, 23, kOrange);
         EXPECT_FALSE(pw.Present(screen, damage)) << "the new memory must be painted whole first";
         EXPECT_EQ(screen.Width(), 32);
         EXPECT_EQ(screen.Scale(), c.adopted ? 2 : 1);
-        screen.Fill(kTeal);
+        damage.Clear();
+        ASSERT_TRUE(pw.ShowFilled(&screen, &damage, kTeal));
         screen.SetPixel(31, 23, kOrange);
-        damage.MarkEverything();
         ASSERT_TRUE(pw.Present(screen, damage));
         EXPECT_EQ(pw.At(c.adopted ? 64 : 62, c.adopted ? 48 : 46), (std::vector<int>{250, 120, 10}));
         EXPECT_EQ(pw.At(61, 45), (std::vector<int>{20, 160, 200}));
