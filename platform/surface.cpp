@@ -27,27 +27,14 @@ Surface::Surface(int w, int h) { Resize(w, h); }
 
 // A copy owns its pixels unless the original shows adopted memory, which stays shared.
 Surface::Surface(const Surface& o)
-    : damage(o.damage),
-      width(o.width),
-      height(o.height),
-      pixels(o.pixels),
-      stride(o.stride),
-      redHigh(o.redHigh),
-      scale(o.scale),
-      windowWidth(o.windowWidth),
-      windowHeight(o.windowHeight) {
+    : damage(o.damage), width(o.width), height(o.height), pixels(o.pixels), stride(o.stride), redHigh(o.redHigh),
+      scale(o.scale), windowWidth(o.windowWidth), windowHeight(o.windowHeight) {
     base = o.base == o.pixels.data() ? pixels.data() : o.base;
 }
 
 Surface::Surface(Surface&& o) noexcept
-    : damage(o.damage),
-      width(o.width),
-      height(o.height),
-      stride(o.stride),
-      redHigh(o.redHigh),
-      scale(o.scale),
-      windowWidth(o.windowWidth),
-      windowHeight(o.windowHeight) {
+    : damage(o.damage), width(o.width), height(o.height), stride(o.stride), redHigh(o.redHigh), scale(o.scale),
+      windowWidth(o.windowWidth), windowHeight(o.windowHeight) {
     const bool owned = o.base == o.pixels.data();
     pixels = std::move(o.pixels);
     base = owned ? pixels.data() : o.base;
@@ -107,8 +94,8 @@ void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
 void Surface::AdoptScaled(uint32_t* memory, int w, int h, int n, int windowW, int windowH, int pitch, bool high) {
     decltype(pixels)().swap(pixels);
     // Every pixel needs at least the first column and row of its block in the window.
-    const bool usable = memory && w >= 1 && h >= 1 && n >= 1 && windowW > (w - 1) * n && windowH > (h - 1) * n &&
-                        pitch >= windowW;
+    const bool usable =
+        memory && w >= 1 && h >= 1 && n >= 1 && windowW > (w - 1) * n && windowH > (h - 1) * n && pitch >= windowW;
     width = usable ? w : 0;
     height = usable ? h : 0;
     stride = usable ? pitch : 0;

@@ -76,10 +76,10 @@ namespace {
 // into; the reference is an ordinary surface of the scene's size block-copied into a
 // second memory of the same shape, as the window was shown before.
 struct ScaledCase {
-    int scale;            // window pixels per scene pixel
-    int sceneW, sceneH;   // the scene's size
-    int windowW, windowH; // the window's: leftover columns and rows go to the last block
-    bool redHigh;         // the window holds 0x00RRGGBB
+    int scale;             // window pixels per scene pixel
+    int sceneW, sceneH;    // the scene's size
+    int windowW, windowH;  // the window's: leftover columns and rows go to the last block
+    bool redHigh;          // the window holds 0x00RRGGBB
 };
 
 constexpr uint32_t kPadding = 0xA5A5A5A5u;

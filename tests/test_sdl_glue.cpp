@@ -232,8 +232,8 @@ TEST(SdlPresenter, AtScaleTwoEachScenePixelIsATwoByTwoBlockInTheWindowsOrder) {
 // either way it is repainted whole before the frame is shown.
 TEST(SdlPresenter, AScaledScreenFollowsTheWindowsNewMemory) {
     struct Case {
-        int w, h;       // the window's new size
-        bool adopted;   // the screen still draws into the window's memory
+        int w, h;      // the window's new size
+        bool adopted;  // the screen still draws into the window's memory
     };
     for (const Case& c : {Case{65, 49, true}, Case{80, 60, false}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);

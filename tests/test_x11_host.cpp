@@ -144,8 +144,8 @@ bool ReadRoot(const std::string& display, Surface* out, int width = kWidth, int 
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return false;
     const Window root = DefaultRootWindow(d);
-    XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(d, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     bool ok = image != nullptr && out->TryResize(width, height);
     // The server's own colour table says what each pixel value shows, at any depth.
     const Colormap map = DefaultColormap(d, DefaultScreen(d));
@@ -206,13 +206,13 @@ void ExpectRootShowsHeadlessPicture(int depth, int scale, int width, int height)
     WriteSettings(dir);
     WriteBackdrop(dir.At("backdrop.png"), width, height);
     // A palette screen always starts from black (the 8-bit overrides): so does its headless twin.
-    std::vector<std::string> common{"--seed", "7", "--backdrop", dir.At("backdrop.png"), "--scale",
-                                    std::to_string(scale)};
+    std::vector<std::string> common{
+        "--seed", "7", "--backdrop", dir.At("backdrop.png"), "--scale", std::to_string(scale)};
     if (depth == 8) common.push_back("--blacken");
 
-    std::vector<std::string> headless{
-        "--headless", "--size", std::to_string(width) + "x" + std::to_string(height), "--ticks", "1", "--snapshot",
-        dir.At("snap.png")};
+    std::vector<std::string> headless{"--headless",      "--size", std::to_string(width) + "x" + std::to_string(height),
+                                      "--ticks",         "1",      "--snapshot",
+                                      dir.At("snap.png")};
     headless.insert(headless.end(), common.begin(), common.end());
     Saver snapshotRun(":0", dir, headless);
     ASSERT_TRUE(snapshotRun.Wait(30));
