@@ -64,9 +64,15 @@ struct Bench {
     void Build(int w, int h) {
         window.reset();
         host = std::make_unique<BenchHost>(w, h, 12345);
-        // As the window does at scale 1: the screen is the window's own memory.
-        if (adoptInto) adoptInto->AdoptInto(&host->screen);
-        DrawTestDesktop(&host->screen);
+        // As the window does: the screen is the window's own memory, at its scale, and the
+        // desktop is drawn onto it through the surface's own writes.
+        if (adoptInto && adoptInto->AdoptInto(&host->screen)) {
+            Surface desktop(w, h);
+            DrawTestDesktop(&desktop);
+            BitBlt(&host->screen, 0, 0, w, h, &desktop, 0, 0, SRCCOPY);
+        } else {
+            DrawTestDesktop(&host->screen);
+        }
         window = std::make_unique<SaverWindow>(host.get());
         window->ScreenSaverProc(WM_CREATE, 0, 0);
         World().peopleTarget = 200;
@@ -185,7 +191,7 @@ struct FrameRhythm {
 void BM_Frame(benchmark::State& state, Scene scene, int windowW, int windowH, FrameRhythm rhythm) {
     const int w = windowW / rhythm.scale, h = windowH / rhythm.scale;
     BenchWindow out(windowW, windowH, rhythm.scale);
-    Bench b(w, h, scene, out.window && rhythm.scale == 1 ? &out.presenter : nullptr);
+    Bench b(w, h, scene, out.window ? &out.presenter : nullptr);
     if (!out.window) {
         state.SkipWithError(("no SDL window: " + std::string(SDL_GetError())).c_str());
         return;

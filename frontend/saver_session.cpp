@@ -242,9 +242,10 @@ bool SaverSession::PaintStart(std::string* error) {
     const int sceneW = LogicalLength(width, scale), sceneH = LogicalLength(height, scale);
     Surface start;
     if (!picture.Paint(sceneW, sceneH, &start, error)) return false;
-    // At scale 1 the screen surface is the window's own memory where SDL allows, so each
-    // changed pixel is copied once on its way from the back buffer to the window (not
-    // with the -fps line, which is composed from what the screen shows beneath it).
+    // The screen surface is the window's own memory where the window allows (at scale N
+    // each pixel written as its block), so each changed pixel is copied once on its way
+    // from the back buffer to the window (not with the -fps line, which is composed from
+    // what the screen shows beneath it).
     Surface& screen = host->screen;
     if (!fps && presenter.AdoptInto(&screen)) {
         BitBlt(&screen, 0, 0, sceneW, sceneH, &start, 0, 0, SRCCOPY);

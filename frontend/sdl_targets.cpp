@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "frontend/core/scale_choice.h"
+
 namespace {
 bool PackableSurface(const SDL_Surface* s) {
     return s && (s->format->BytesPerPixel == 2 || s->format->BytesPerPixel == 4) && !s->format->palette;
@@ -28,6 +30,18 @@ bool InPlaceFormat(const SDL_Surface* s, bool* redHigh) {
 }
 
 SDL_Rect SdlRect(const DamageRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// Makes screen draw into a window's w x h pixels at scale (the scene being the size the
+// window shows at that scale). False, screen unchanged, when they cannot hold it.
+bool AdoptWindowMemory(Surface* screen, uint32_t* pixels, int w, int h, int pitch, bool redHigh, int scale) {
+    scale = std::max(1, scale);
+    Surface adopted;
+    adopted.AdoptScaled(pixels, LogicalLength(w, scale), LogicalLength(h, scale), scale, w, h, pitch, redHigh);
+    if (adopted.Width() == 0) return false;
+    adopted.damage = screen->damage;
+    *screen = std::move(adopted);
+    return true;
+}
 }  // namespace
 
 bool SdlSurfaceTarget::Attach() {
@@ -43,11 +57,14 @@ bool SdlSurfaceTarget::Attach() {
     return true;
 }
 
-bool SdlSurfaceTarget::AdoptInto(Surface* screen) {
+bool SdlSurfaceTarget::AdoptInto(Surface* screen, int scale) {
     bool redHigh = false;
     if (!surface || !InPlaceFormat(surface, &redHigh)) return false;
-    screen->Adopt(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4, redHigh);
+    if (!AdoptWindowMemory(screen, static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
+                           redHigh, scale))
+        return false;
     adopted = screen;
+    adoptedScale = scale;
     inPlace = true;
     return true;
 }
@@ -70,8 +87,10 @@ TargetCheck SdlSurfaceTarget::Check(const Surface& screen) {
     if (!screenInPlace) return TargetCheck::Remade;
     // The old memory is gone: the screen draws into the new one if it still fits, else
     // into memory of its own again; either way it must be painted afresh.
-    const int w = screenInPlace->Width(), h = screenInPlace->Height();
-    if (surface->w != w || surface->h != h || !AdoptInto(screenInPlace)) screenInPlace->Resize(w, h);
+    const int w = screenInPlace->Width(), h = screenInPlace->Height(), scale = adoptedScale;
+    if (LogicalLength(surface->w, scale) != w || LogicalLength(surface->h, scale) != h ||
+        !AdoptInto(screenInPlace, scale))
+        screenInPlace->Resize(w, h);
     return TargetCheck::Repaint;
 }
 
@@ -287,11 +306,13 @@ bool ShmImageTarget::Attach(uint64_t x11Window, std::string* error) {
     return true;
 }
 
-bool ShmImageTarget::AdoptInto(Surface* screen) {
+bool ShmImageTarget::AdoptInto(Surface* screen, int scale) {
     const bool redHigh = memory.packing.redShift == 16 && memory.packing.blueShift == 0;
     const bool redLow = memory.packing.redShift == 0 && memory.packing.blueShift == 16;
     if (!image || (!redHigh && !redLow)) return false;
-    screen->Adopt(reinterpret_cast<uint32_t*>(image->data), memory.width, memory.height, memory.pitch / 4, redHigh);
+    if (!AdoptWindowMemory(screen, reinterpret_cast<uint32_t*>(image->data), memory.width, memory.height,
+                           memory.pitch / 4, redHigh, scale))
+        return false;
     inPlace = true;
     return true;
 }

@@ -28,14 +28,16 @@ public:
     TargetCheck Check(const Surface& screen) override;
     void Flush() override;
 
-    // At scale 1 with 8-bit channels: screen draws straight into the window's memory (in
-    // its channel order). False, screen unchanged, when the memory cannot be used so.
-    bool AdoptInto(Surface* screen);
+    // With 8-bit channels: screen draws straight into the window's memory (in its channel
+    // order), each of its pixels as a scale x scale block. False, screen unchanged, when
+    // the memory cannot be used so.
+    bool AdoptInto(Surface* screen, int scale);
 
 private:
     SDL_Window* window;              // not owned
     SDL_Surface* surface = nullptr;  // owned by SDL, valid until the window's size changes
     Surface* adopted = nullptr;      // the screen drawing straight into surface; not owned
+    int adoptedScale = 1;            // window pixels per pixel of adopted, each way
 };
 
 class XImageTarget : public MemoryTarget {
@@ -86,8 +88,8 @@ public:
     // A window-sized shared image in the window's format. False with a reason (no
     // MIT-SHM on this server, another depth, a shared segment refused).
     bool Attach(uint64_t window, std::string* error);
-    // At scale 1: screen draws straight into the shared image, as on SDL's surface.
-    bool AdoptInto(Surface* screen);
+    // screen draws straight into the shared image at scale, as on SDL's surface.
+    bool AdoptInto(Surface* screen, int scale);
 
     const char* Name() const override { return "shared X image"; }
     TargetCheck Check(const Surface& screen) override;

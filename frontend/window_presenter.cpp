@@ -60,9 +60,8 @@ void WindowPresenter::Detach() {
 }
 
 bool WindowPresenter::AdoptInto(Surface* screen) {
-    if (scale != 1) return false;
-    if (shmTarget) return shmTarget->AdoptInto(screen);
-    return surfaceTarget && surfaceTarget->AdoptInto(screen);
+    if (shmTarget) return shmTarget->AdoptInto(screen, scale);
+    return surfaceTarget && surfaceTarget->AdoptInto(screen, scale);
 }
 
 void WindowPresenter::SetPalette(const unsigned char (*colours)[3]) {

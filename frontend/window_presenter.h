@@ -33,9 +33,10 @@ public:
                 int scale, std::string* error);
     void Detach();
 
-    // At scale 1 on a window surface with 8-bit channels, makes screen draw straight into
-    // the window's memory (in its channel order), so presenting copies nothing. False
-    // when the window's memory cannot be used that way; screen is unchanged then.
+    // On a window surface with 8-bit channels, makes screen draw straight into the
+    // window's memory (in its channel order), each of its pixels as a scale x scale block,
+    // so presenting copies nothing. False when the window's memory cannot be used that
+    // way; screen is unchanged then.
     bool AdoptInto(Surface* screen);
 
     // The 256 colours an 8-bit screen shows the scene with.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "platform/memory_hints.h"
 
@@ -26,16 +27,19 @@ Surface::Surface(int w, int h) { Resize(w, h); }
 
 // A copy owns its pixels unless the original shows adopted memory, which stays shared.
 Surface::Surface(const Surface& o)
-    : damage(o.damage), width(o.width), height(o.height), pixels(o.pixels), stride(o.stride), redHigh(o.redHigh) {
+    : damage(o.damage), width(o.width), height(o.height), pixels(o.pixels), stride(o.stride), redHigh(o.redHigh),
+      scale(o.scale), windowWidth(o.windowWidth), windowHeight(o.windowHeight) {
     base = o.base == o.pixels.data() ? pixels.data() : o.base;
 }
 
 Surface::Surface(Surface&& o) noexcept
-    : damage(o.damage), width(o.width), height(o.height), stride(o.stride), redHigh(o.redHigh) {
+    : damage(o.damage), width(o.width), height(o.height), stride(o.stride), redHigh(o.redHigh), scale(o.scale),
+      windowWidth(o.windowWidth), windowHeight(o.windowHeight) {
     const bool owned = o.base == o.pixels.data();
     pixels = std::move(o.pixels);
     base = owned ? pixels.data() : o.base;
-    o.width = o.height = o.stride = 0;
+    o.width = o.height = o.stride = o.windowWidth = o.windowHeight = 0;
+    o.scale = 1;
     o.base = nullptr;
 }
 
@@ -51,10 +55,14 @@ Surface& Surface::operator=(Surface&& o) noexcept {
     height = o.height;
     stride = o.stride;
     redHigh = o.redHigh;
+    scale = o.scale;
+    windowWidth = o.windowWidth;
+    windowHeight = o.windowHeight;
     const bool owned = o.base == o.pixels.data();
     pixels = std::move(o.pixels);
     base = owned ? pixels.data() : o.base;
-    o.width = o.height = o.stride = 0;
+    o.width = o.height = o.stride = o.windowWidth = o.windowHeight = 0;
+    o.scale = 1;
     o.base = nullptr;
     return *this;
 }
@@ -62,14 +70,15 @@ Surface& Surface::operator=(Surface&& o) noexcept {
 
 void Surface::Resize(int w, int h) {
     redHigh = false;
+    scale = 1;
     if (w < 1 || h < 1) {
-        width = height = stride = 0;
+        width = height = stride = windowWidth = windowHeight = 0;
         decltype(pixels)().swap(pixels);  // gives the memory back, not just the size
         base = nullptr;
         return;
     }
-    width = w;
-    height = h;
+    width = windowWidth = w;
+    height = windowHeight = h;
     stride = w;
     const size_t count = static_cast<size_t>(w) * h;
     decltype(pixels)().swap(pixels);
@@ -79,11 +88,20 @@ void Surface::Resize(int w, int h) {
 }
 
 void Surface::Adopt(uint32_t* memory, int w, int h, int pitch, bool high) {
+    AdoptScaled(memory, w, h, 1, w, h, pitch, high);
+}
+
+void Surface::AdoptScaled(uint32_t* memory, int w, int h, int n, int windowW, int windowH, int pitch, bool high) {
     decltype(pixels)().swap(pixels);
-    const bool usable = memory && w >= 1 && h >= 1 && pitch >= w;
+    // Every pixel needs at least the first column and row of its block in the window.
+    const bool usable =
+        memory && w >= 1 && h >= 1 && n >= 1 && windowW > (w - 1) * n && windowH > (h - 1) * n && pitch >= windowW;
     width = usable ? w : 0;
     height = usable ? h : 0;
     stride = usable ? pitch : 0;
+    scale = usable ? n : 1;
+    windowWidth = usable ? windowW : 0;
+    windowHeight = usable ? windowH : 0;
     base = usable ? memory : nullptr;
     redHigh = usable && high;
 }
@@ -94,7 +112,8 @@ bool Surface::TryResize(int w, int h) {
     } catch (const std::exception&) {
         // Out of memory, or more pixels than a vector can hold. The old pixels go too,
         // so a failed screen-sized surface holds no memory.
-        width = height = stride = 0;
+        width = height = stride = windowWidth = windowHeight = 0;
+        scale = 1;
         decltype(pixels)().swap(pixels);
         base = nullptr;
         redHigh = false;
@@ -103,16 +122,55 @@ bool Surface::TryResize(int w, int h) {
     return true;
 }
 
+namespace {
+// Writes pixels x0..x1-1 of row y of a scaled surface as whole blocks: value(i) is the
+// stored colour of pixel x0 + i. The first window row of the blocks is built, then copied
+// to the block's other rows, so each window row is written once. kScale: the surface's
+// scale when known at compile time (the common 2), else 0.
+template <int kScale, class Value>
+void WriteBlocks(Surface* dst, int x0, int x1, int y, Value value) {
+    const int n = kScale > 0 ? kScale : dst->Scale();
+    uint32_t* const first = dst->At(x0, y);
+    // The last column's block takes the window's leftover columns.
+    const bool toLast = x1 == dst->Width();
+    const int whole = toLast ? x1 - x0 - 1 : x1 - x0;
+    uint32_t* out = first;
+    for (int i = 0; i < whole; ++i, out += n) {
+        const uint32_t v = value(i);
+        for (int k = 0; k < n; ++k) out[k] = v;
+    }
+    if (toLast) {
+        const uint32_t v = value(whole);
+        const int span = dst->WindowWidth() - (x1 - 1) * n;
+        for (int k = 0; k < span; ++k) out[k] = v;
+        out += span;
+    }
+    const size_t bytes = static_cast<size_t>(out - first) * sizeof *first;
+    const int rowEnd = y == dst->Height() - 1 ? dst->WindowHeight() : (y + 1) * n;
+    for (int r = y * n + 1; r < rowEnd; ++r) std::memcpy(dst->Row(r) + static_cast<size_t>(x0) * n, first, bytes);
+}
+}  // namespace
+
 void Surface::SetPixel(int x, int y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     colour &= 0x00FFFFFFu;
-    base[static_cast<size_t>(y) * stride + x] = redHigh ? SwapRedBlue(colour) : colour;
+    const uint32_t stored = redHigh ? SwapRedBlue(colour) : colour;
+    if (scale == 1) {
+        base[static_cast<size_t>(y) * stride + x] = stored;
+    } else {
+        // One block: a few pixels on a few rows (darkening writes thousands a tick).
+        const int columns = (x == width - 1 ? windowWidth : (x + 1) * scale) - x * scale;
+        const int rowEnd = y == height - 1 ? windowHeight : (y + 1) * scale;
+        uint32_t* out = At(x, y);
+        for (int r = y * scale; r < rowEnd; ++r, out += stride)
+            for (int k = 0; k < columns; ++k) out[k] = stored;
+    }
     if (damage) damage->AddPoint(x, y);
 }
 
 void Surface::Fill(uint32_t colour) {
     const uint32_t stored = redHigh ? SwapRedBlue(colour) : colour;
-    for (int y = 0; y < height; ++y) std::fill(Row(y), Row(y) + width, stored);
+    for (int y = 0; y < windowHeight; ++y) std::fill(Row(y), Row(y) + windowWidth, stored);
     if (damage) damage->MarkEverything();
 }
 
@@ -180,6 +238,60 @@ void SwappingRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, ui
     default: break;
     }
 }
+// BitBlt where either surface is scaled: into a scaled one as whole blocks, from one by
+// the blocks' top-left pixels. src is null for BLACKNESS; (srcX, srcY) is read for c's
+// top-left.
+void ScaledBlit(Surface* dst, const Clip& c, const Surface* src, int srcX, int srcY, uint32_t rop, bool swapping) {
+    const int sStep = src ? src->Scale() : 0;
+    const int dStep = dst->Scale();
+    for (int row = c.y0; row < c.y1; ++row) {
+        const uint32_t* s = src ? src->At(srcX, srcY + row - c.y0) : nullptr;
+        uint32_t* d = dst->At(c.x0, row);
+        // The stored colour of pixel c.x0 + i after the operation.
+        auto combined = [&](int i) {
+            uint32_t v = s ? s[i * sStep] : 0u;
+            if (swapping) v = SwapRedBlue(v);
+            if (rop == SRCAND) return d[i * dStep] & v;
+            if (rop == SRCPAINT) return d[i * dStep] | v;
+            return v;
+        };
+        if (dStep == 1) {
+            for (int i = 0; i < c.x1 - c.x0; ++i) d[i] = combined(i);
+        } else if (rop == SRCCOPY && sStep == 1) {
+            // Presenting the back buffer's changes: the path every frame takes.
+            if (swapping && dStep == 2) {
+                WriteBlocks<2>(dst, c.x0, c.x1, row, [s](int i) { return SwapRedBlue(s[i]); });
+            } else if (swapping) {
+                WriteBlocks<0>(dst, c.x0, c.x1, row, [s](int i) { return SwapRedBlue(s[i]); });
+            } else if (dStep == 2) {
+                WriteBlocks<2>(dst, c.x0, c.x1, row, [s](int i) { return s[i]; });
+            } else {
+                WriteBlocks<0>(dst, c.x0, c.x1, row, [s](int i) { return s[i]; });
+            }
+        } else {
+            WriteBlocks<0>(dst, c.x0, c.x1, row, combined);
+        }
+    }
+}
+// BitBlt within one scaled surface, overlapping as an ordinary surface does it: rows in
+// order, each row's copy read whole before it is written, AND and OR pixel by pixel.
+void ScaledBlitWithin(Surface* s, const Clip& c, int srcX, int srcY, uint32_t rop) {
+    const int n = c.x1 - c.x0;
+    std::vector<uint32_t> row(static_cast<size_t>(n));
+    for (int r = c.y0; r < c.y1; ++r) {
+        const int sr = srcY + r - c.y0;
+        if (rop == SRCCOPY) {
+            for (int i = 0; i < n; ++i) row[i] = *s->At(srcX + i, sr);
+            WriteBlocks<0>(s, c.x0, c.x1, r, [&row](int i) { return row[i]; });
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const uint32_t v = *s->At(srcX + i, sr), d = *s->At(c.x0 + i, r);
+            const uint32_t out = rop == SRCAND ? d & v : d | v;
+            WriteBlocks<0>(s, c.x0 + i, c.x0 + i + 1, r, [out](int) { return out; });
+        }
+    }
+}
 }  // namespace
 
 void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t rop) {
@@ -194,6 +306,16 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
     // A copy within one surface may overlap itself: only then is the slow, careful move needed.
     const bool sameSurface = src == dst;
     const bool swapping = needsSource && src->RedHigh() != dst->RedHigh();
+    if (dst->Scale() > 1 || (needsSource && src->Scale() > 1)) {
+        const int srcX = c.x0 - x + sx, srcY = c.y0 - y + sy;
+        if (needsSource && sameSurface) {
+            ScaledBlitWithin(dst, c, srcX, srcY, rop);
+        } else {
+            ScaledBlit(dst, c, needsSource ? src : nullptr, srcX, srcY, rop, swapping);
+        }
+        if (dst->damage) dst->damage->Add(c.x0, c.y0, c.x1, c.y1);
+        return;
+    }
     if (rop == SRCCOPY && !sameSurface) {
         // The common case (erasing, presenting) as one tight loop over the rows.
         uint32_t* d = dst->Row(c.y0) + c.x0;
@@ -241,7 +363,8 @@ void BitBlt(Surface* dst, int x, int y, int w, int h, const Surface* src, int sx
 void MaskedBlit(Surface* dst, int x, int y, int w, int h, const Surface* mask, const Surface* sheet, int sx, int sy) {
     if (!dst || !mask || !sheet || w <= 0 || h <= 0) return;
     if (mask == dst || sheet == dst || mask->Width() != sheet->Width() || mask->Height() != sheet->Height() ||
-        dst->RedHigh() || mask->RedHigh() || sheet->RedHigh()) {
+        dst->RedHigh() || mask->RedHigh() || sheet->RedHigh() || dst->Scale() > 1 || mask->Scale() > 1 ||
+        sheet->Scale() > 1) {
         // Pictures of different sizes clip differently: the two passes, one by one.
         BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND);
         BitBlt(dst, x, y, w, h, sheet, sx, sy, SRCPAINT);

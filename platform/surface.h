@@ -98,20 +98,37 @@ public:
     // read and write of this surface converts, so its pixels need no conversion on the
     // way to the display.
     void Adopt(uint32_t* memory, int width, int height, int pitch, bool redHigh);
+    // The same for a window that shows each of the width x height pixels as a scale x
+    // scale block of its windowWidth x windowHeight pixels, as CopyScaled lays them out:
+    // the blocks of the last column and row take what is left at the window's right and
+    // bottom. Every write fills the whole block, every read takes its top-left pixel, so
+    // the window needs no copy of its own. Unusable sizes (a scene column or row without a
+    // window pixel) leave the surface empty.
+    void AdoptScaled(uint32_t* memory, int width, int height, int scale, int windowWidth, int windowHeight, int pitch,
+                     bool redHigh);
     bool RedHigh() const { return redHigh; }
+    // Window pixels per pixel, each way: 1 but on a surface adopted with AdoptScaled.
+    int Scale() const { return scale; }
 
     int Width() const { return width; }
     int Height() const { return height; }
-    // Rows are Width() pixels apart, except on an adopted surface (use Row there).
+    // The memory's own size: Width() x Height() but on a scaled surface.
+    int WindowWidth() const { return windowWidth; }
+    int WindowHeight() const { return windowHeight; }
+    // Rows are Width() pixels apart, except on an adopted surface (use Row there). Row(y)
+    // is row y of the memory: on a scaled surface a window row, its pixel (x, y) being At(x, y).
     uint32_t* Pixels() { return base; }
     const uint32_t* Pixels() const { return base; }
     uint32_t* Row(int y) { return base + static_cast<size_t>(y) * stride; }
     const uint32_t* Row(int y) const { return base + static_cast<size_t>(y) * stride; }
+    // Where pixel (x, y) is stored: the top-left of its block on a scaled surface.
+    uint32_t* At(int x, int y) { return base + (static_cast<size_t>(y) * stride + x) * scale; }
+    const uint32_t* At(int x, int y) const { return base + (static_cast<size_t>(y) * stride + x) * scale; }
 
     // 0xFFFFFFFF outside the surface, which callers read as 255 in each channel.
     uint32_t GetPixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
-        const uint32_t c = base[static_cast<size_t>(y) * stride + x];
+        const uint32_t c = *At(x, y);
         return redHigh ? SwapRedBlue(c) : c;
     }
     // Writes nothing outside the surface.
@@ -128,6 +145,9 @@ private:
     uint32_t* base = nullptr;      // the first pixel: pixels' own, or the adopted memory
     int stride = 0;                // pixels from one row to the next
     bool redHigh = false;          // the memory holds 0x00RRGGBB
+    int scale = 1;                 // window pixels per pixel, each way (AdoptScaled)
+    int windowWidth = 0;           // columns of the memory written: width but on a scaled surface
+    int windowHeight = 0;          // rows of the memory written: height but on a scaled surface
 };
 
 // Copies a w x h block from (sx, sy) of src to (x, y) of dst with the given raster

@@ -143,6 +143,15 @@ struct PresentedWindow {
         PlanPresentation(damage, screen.Width(), screen.Height(), &plan);
         return presenter.Present(screen, plan);
     }
+    // Fills screen with colour and shows all of it; damage, screen's record, starts empty again.
+    bool ShowFilled(Surface* screen, SurfaceDamage* damage, uint32_t colour) {
+        screen->damage = damage;
+        screen->Fill(colour);
+        damage->MarkEverything();
+        const bool kept = Present(*screen, *damage);
+        damage->Clear();
+        return kept;
+    }
     // The window's pixel at (x, y) as red, green, blue.
     std::vector<int> At(int x, int y) const {
         SDL_Surface* s = SDL_GetWindowSurface(window);
@@ -177,27 +186,76 @@ TEST(SdlPresenter, InPlaceAtScaleOneTheWindowShowsTheScenesColours) {
     EXPECT_EQ(screen.GetPixel(5, 7), kOrange);
 }
 
+// At scale 2 the screen is drawn into the window's memory as blocks (adopted) or copied
+// there as blocks from memory of its own: the window shows the same either way, the
+// last column and row of blocks taking the odd window column and row.
 TEST(SdlPresenter, AtScaleTwoEachScenePixelIsATwoByTwoBlockInTheWindowsOrder) {
-    PresentedWindow pw(64, 48, 2);
-    ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
-    Surface screen(32, 24);
-    EXPECT_FALSE(pw.presenter.AdoptInto(&screen)) << "a scaled scene is copied, not drawn in place";
-    SurfaceDamage damage;
-    screen.damage = &damage;
-    screen.Fill(kTeal);
-    damage.MarkEverything();
-    ASSERT_TRUE(pw.Present(screen, damage));
-    damage.Clear();
-    // One changed pixel: only its block changes.
-    screen.SetPixel(3, 4, kOrange);
-    ASSERT_TRUE(pw.Present(screen, damage));
-    for (int y = 8; y < 10; ++y)
-        for (int x = 6; x < 8; ++x) EXPECT_EQ(pw.At(x, y), (std::vector<int>{250, 120, 10})) << x << "," << y;
-    EXPECT_EQ(pw.At(5, 8), (std::vector<int>{20, 160, 200}));
-    EXPECT_EQ(pw.At(8, 9), (std::vector<int>{20, 160, 200}));
-    EXPECT_EQ(pw.At(6, 10), (std::vector<int>{20, 160, 200}));
-    EXPECT_EQ(pw.presenter.partialPresents, 1);
-    EXPECT_EQ(pw.presenter.fullPresents, 1);
+    std::vector<std::vector<int>> shown[2];
+    for (const bool adopt : {true, false}) {
+        SCOPED_TRACE(adopt ? "adopted" : "copied");
+        PresentedWindow pw(65, 49, 2);
+        ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
+        Surface screen(32, 24);
+        if (adopt) {
+            ASSERT_TRUE(pw.presenter.AdoptInto(&screen)) << "the dummy driver's 32-bit surface is drawn in place";
+            ASSERT_EQ(screen.Width(), 32);
+            ASSERT_EQ(screen.Scale(), 2);
+        }
+        SurfaceDamage damage;
+        ASSERT_TRUE(pw.ShowFilled(&screen, &damage, kTeal));
+        // One changed pixel, and one in the last column and row: only their blocks change,
+        // and only they are named to the window.
+        screen.SetPixel(3, 4, kOrange);
+        screen.SetPixel(31, 23, kOrange);
+        ASSERT_TRUE(pw.Present(screen, damage));
+        const std::vector<DamageRect>& written = pw.presenter.Target()->Written();
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_TRUE(written[0].left == 6 && written[0].top == 8 && written[0].right == 8 && written[0].bottom == 10);
+        EXPECT_TRUE(written[1].left == 62 && written[1].top == 46 && written[1].right == 65 && written[1].bottom == 49);
+        for (int y = 8; y < 10; ++y)
+            for (int x = 6; x < 8; ++x) EXPECT_EQ(pw.At(x, y), (std::vector<int>{250, 120, 10})) << x << "," << y;
+        EXPECT_EQ(pw.At(5, 8), (std::vector<int>{20, 160, 200}));
+        EXPECT_EQ(pw.At(8, 9), (std::vector<int>{20, 160, 200}));
+        EXPECT_EQ(pw.At(6, 10), (std::vector<int>{20, 160, 200}));
+        EXPECT_EQ(pw.At(64, 48), (std::vector<int>{250, 120, 10}));
+        EXPECT_EQ(screen.GetPixel(31, 23), kOrange);
+        EXPECT_EQ(pw.presenter.partialPresents, 1);
+        EXPECT_EQ(pw.presenter.fullPresents, 1);
+        for (int y = 0; y < 49; ++y)
+            for (int x = 0; x < 65; ++x) shown[adopt ? 0 : 1].push_back(pw.At(x, y));
+    }
+    EXPECT_TRUE(shown[0] == shown[1]) << "the adopted and the copied window differ";
+}
+
+// When SDL remakes the window's memory (a new size), a scaled screen drawn in place moves
+// into the new memory while its scene size stays, else gets memory of its own again;
+// either way it is repainted whole before the frame is shown.
+TEST(SdlPresenter, AScaledScreenFollowsTheWindowsNewMemory) {
+    struct Case {
+        int w, h;      // the window's new size
+        bool adopted;  // the screen still draws into the window's memory
+    };
+    for (const Case& c : {Case{65, 49, true}, Case{80, 60, false}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        PresentedWindow pw(64, 48, 2);
+        ASSERT_NE(pw.window, nullptr) << pw.error << SDL_GetError();
+        Surface screen(32, 24);
+        ASSERT_TRUE(pw.presenter.AdoptInto(&screen));
+        SurfaceDamage damage;
+        ASSERT_TRUE(pw.ShowFilled(&screen, &damage, kTeal));
+
+        SDL_SetWindowSize(pw.window, c.w, c.h);
+        screen.SetPixel(31, 23, kOrange);
+        EXPECT_FALSE(pw.Present(screen, damage)) << "the new memory must be painted whole first";
+        EXPECT_EQ(screen.Width(), 32);
+        EXPECT_EQ(screen.Scale(), c.adopted ? 2 : 1);
+        damage.Clear();
+        ASSERT_TRUE(pw.ShowFilled(&screen, &damage, kTeal));
+        screen.SetPixel(31, 23, kOrange);
+        ASSERT_TRUE(pw.Present(screen, damage));
+        EXPECT_EQ(pw.At(c.adopted ? 64 : 62, c.adopted ? 48 : 46), (std::vector<int>{250, 120, 10}));
+        EXPECT_EQ(pw.At(61, 45), (std::vector<int>{20, 160, 200}));
+    }
 }
 
 TEST(SdlPresenter, TheFpsBoxIsLaidOverTheScene) {

@@ -1,14 +1,15 @@
 // The SDL/X11 host on a real X server (Xvfb of the test's own, at 8, 16 and 24 bits):
-// what the saver shows on the root window is the headless driver's picture of the same
-// seed, the desktop read from X keeps its colours, SIGTERM stops the saver cleanly and
-// a window destroyed under it ends it with status 1; the shared image shows a frame's
-// single pixels and nothing else.
+// what the saver shows on the root window (at scale 1, and at 2 and 3 on 24 bits) is the
+// headless driver's picture of the same seed, the desktop read from X keeps its colours,
+// SIGTERM stops the saver cleanly and a window destroyed under it ends it with status 1;
+// the shared image shows a frame's single pixels and nothing else.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -33,10 +34,10 @@ struct Xvfb {
     pid_t pid = -1;        // the server
     std::string display;   // ":N"
 
-    explicit Xvfb(int depth) {
+    explicit Xvfb(int depth, int width = kWidth, int height = kHeight) {
         int ready[2];
         if (pipe(ready) != 0) return;
-        const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x" + std::to_string(depth);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         const std::string fd = std::to_string(ready[1]);
         pid = fork();
         if (pid == 0) {
@@ -130,28 +131,29 @@ struct Saver {
 };
 
 // A backdrop of four coloured quarters, far apart in every channel.
-void WriteBackdrop(const std::string& file) {
-    Surface picture(kWidth, kHeight);
+void WriteBackdrop(const std::string& file, int width = kWidth, int height = kHeight) {
+    Surface picture(width, height);
     const uint32_t colours[4] = {MakeColour(230, 40, 40), MakeColour(40, 200, 60), MakeColour(40, 60, 220),
                                  MakeColour(240, 220, 40)};
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) picture.SetPixel(x, y, colours[(x * 2 / kWidth) + 2 * (y * 2 / kHeight)]);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.SetPixel(x, y, colours[(x * 2 / width) + 2 * (y * 2 / height)]);
     std::string error;
     ASSERT_TRUE(SavePng(picture, file, &error)) << error;
 }
 
 // The root window's pixels as 0x00BBGGRR, through the colour table on a palette screen.
-bool ReadRoot(const std::string& display, Surface* out) {
+bool ReadRoot(const std::string& display, Surface* out, int width = kWidth, int height = kHeight) {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return false;
     const Window root = DefaultRootWindow(d);
-    XImage* image = XGetImage(d, root, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    bool ok = image != nullptr && out->TryResize(kWidth, kHeight);
+    XImage* image =
+        XGetImage(d, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    bool ok = image != nullptr && out->TryResize(width, height);
     // The server's own colour table says what each pixel value shows, at any depth.
     const Colormap map = DefaultColormap(d, DefaultScreen(d));
     std::map<unsigned long, uint32_t> colourOf;  // asked once per pixel value
-    for (int y = 0; ok && y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; ok && y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             XColor c{};
             c.pixel = XGetPixel(image, x, y);
             auto known = colourOf.find(c.pixel);
@@ -170,14 +172,15 @@ bool ReadRoot(const std::string& display, Surface* out) {
 // The share of pixels alike in every channel within tolerance.
 double AlikeShare(const Surface& a, const Surface& b, int tolerance) {
     long long alike = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
             const uint32_t p = a.GetPixel(x, y), q = b.GetPixel(x, y);
             alike += std::abs(RedOf(p) - RedOf(q)) <= tolerance && std::abs(GreenOf(p) - GreenOf(q)) <= tolerance &&
                      std::abs(BlueOf(p) - BlueOf(q)) <= tolerance;
         }
     }
-    return static_cast<double>(alike) / (static_cast<double>(kWidth) * kHeight);
+    return static_cast<double>(alike) / std::max(1.0, static_cast<double>(a.Width()) * a.Height());
 }
 
 // The settings of every run here: a handful of people, so the picture stays mostly
@@ -197,18 +200,20 @@ protected:
         GTEST_SKIP() << "Xvfb is not installed";
     }
 };
-}  // namespace
 
-TEST_P(X11Host, RootWindowShowsTheHeadlessPictureOfTheSameSeedAndStopsOnSigterm) {
-    const int depth = GetParam();
+// The saver on the width x height root window of an X server of depth shows the
+// headless snapshot of the same seed at scale, and stops on SIGTERM.
+void ExpectRootShowsHeadlessPicture(int depth, int scale, int width, int height) {
     TempFolder dir;
     WriteSettings(dir);
-    WriteBackdrop(dir.At("backdrop.png"));
+    WriteBackdrop(dir.At("backdrop.png"), width, height);
     // A palette screen always starts from black (the 8-bit overrides): so does its headless twin.
-    std::vector<std::string> common{"--seed", "7", "--backdrop", dir.At("backdrop.png")};
+    std::vector<std::string> common{
+        "--seed", "7", "--backdrop", dir.At("backdrop.png"), "--scale", std::to_string(scale)};
     if (depth == 8) common.push_back("--blacken");
 
-    std::vector<std::string> headless{"--headless", "--size", "400x300", "--ticks", "1", "--snapshot",
+    std::vector<std::string> headless{"--headless",      "--size", std::to_string(width) + "x" + std::to_string(height),
+                                      "--ticks",         "1",      "--snapshot",
                                       dir.At("snap.png")};
     headless.insert(headless.end(), common.begin(), common.end());
     Saver snapshotRun(":0", dir, headless);
@@ -218,7 +223,7 @@ TEST_P(X11Host, RootWindowShowsTheHeadlessPictureOfTheSameSeedAndStopsOnSigterm)
     std::string error;
     ASSERT_TRUE(LoadPictureAsIs(dir.At("snap.png"), &expected, &error)) << error;
 
-    Xvfb server(depth);
+    Xvfb server(depth, width, height);
     ASSERT_TRUE(server.Running());
     std::vector<std::string> root{"--root"};
     root.insert(root.end(), common.begin(), common.end());
@@ -230,15 +235,31 @@ TEST_P(X11Host, RootWindowShowsTheHeadlessPictureOfTheSameSeedAndStopsOnSigterm)
     Surface shown;
     for (int attempt = 0; attempt < 50 && share < 0.97; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (ReadRoot(server.display, &shown)) share = AlikeShare(shown, expected, tolerance);
+        if (ReadRoot(server.display, &shown, width, height)) share = AlikeShare(shown, expected, tolerance);
     }
-    EXPECT_GE(share, 0.97) << "depth " << depth << ": the root window differs from the headless snapshot";
+    EXPECT_GE(share, 0.97) << "depth " << depth << ", scale " << scale
+                           << ": the root window differs from the headless snapshot";
 
     ASSERT_EQ(kill(saver.pid, SIGTERM), 0);
     ASSERT_TRUE(saver.Wait(5)) << "SIGTERM ends the saver promptly";
     // After its clean teardown, by that signal, as hacks end.
     EXPECT_EQ(saver.endSignal, SIGTERM);
     EXPECT_EQ(saver.Err(), "") << "a daemon's stop is silent";
+}
+
+// The scaled scene is drawn straight into the shared image as blocks (24 bits), on a
+// screen with leftover columns and rows for the last blocks; the scene just large
+// enough that the scale asked for is kept.
+class X11HostScaled : public X11Host {};
+}  // namespace
+
+TEST_P(X11Host, RootWindowShowsTheHeadlessPictureOfTheSameSeedAndStopsOnSigterm) {
+    ExpectRootShowsHeadlessPicture(GetParam(), 1, kWidth, kHeight);
+}
+
+TEST_P(X11HostScaled, RootWindowShowsTheHeadlessBlocksOfTheSameSeed) {
+    const int scale = GetParam();
+    ExpectRootShowsHeadlessPicture(24, scale, 321 * scale + scale - 1, 200 * scale + scale - 1);
 }
 
 TEST_P(X11Host, AWindowDestroyedUnderTheSaverEndsItWithStatusOne) {
@@ -314,6 +335,8 @@ TEST_P(X11Desktop16And24, TheDesktopReadFromXKeepsItsColours) {
 std::string DepthName(const ::testing::TestParamInfo<int>& info) { return "depth" + std::to_string(info.param); }
 INSTANTIATE_TEST_SUITE_P(Depths, X11Host, ::testing::Values(8, 16, 24), DepthName);
 INSTANTIATE_TEST_SUITE_P(Depths, X11Desktop16And24, ::testing::Values(16, 24), DepthName);
+std::string ScaleName(const ::testing::TestParamInfo<int>& info) { return "scale" + std::to_string(info.param); }
+INSTANTIATE_TEST_SUITE_P(Scales, X11HostScaled, ::testing::Values(2, 3), ScaleName);
 
 // The shared image puts a frame's single pixels as one put of their bounding box,
 // clipped to them: every named pixel shows, nothing else in the box is overwritten, and
@@ -338,7 +361,7 @@ TEST(ShmImageTargetOnX, SinglePixelsShowAloneAndTheClipDoesNotLinger) {
         std::string error;
         ASSERT_TRUE(target.Attach(root, &error)) << error;
         Surface screen;
-        ASSERT_TRUE(target.AdoptInto(&screen));
+        ASSERT_TRUE(target.AdoptInto(&screen, 1));
         screen.Fill(0x0000FF);
         PresentPlan plan;
         bool named[kHeight][kWidth] = {};

@@ -16,7 +16,7 @@ constexpr long long kMaxDarkenPerTick = 50000;
 // Asks for the memory of pixel (x, y) ahead of its use; nothing for a missing surface or
 // a pixel outside it (x and y are never negative here).
 inline void PrefetchPixel(const Surface* s, int x, int y) {
-    if (s && x < s->Width() && y < s->Height()) __builtin_prefetch(s->Row(y) + x);
+    if (s && x < s->Width() && y < s->Height()) __builtin_prefetch(s->At(x, y));
 }
 }  // namespace
 

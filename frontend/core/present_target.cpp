@@ -5,6 +5,15 @@ void MemoryTarget::Copy(const Surface& screen, const DamageRect& r, int scale) {
     if (w.left < w.right && w.top < w.bottom) written.push_back(w);
 }
 
+void MemoryTarget::Name(const Surface& screen, const DamageRect& r, int scale) {
+    if (scale == 1) {
+        written.push_back(r);
+        return;
+    }
+    const DamageRect w = ScaledRect(r, scale, screen.Width(), screen.Height(), memory.width, memory.height);
+    if (w.left < w.right && w.top < w.bottom) written.push_back(w);
+}
+
 void MemoryTarget::Present(const PresentFrame& frame) {
     written.clear();
     sceneRects = scenePoints = 0;
@@ -12,13 +21,14 @@ void MemoryTarget::Present(const PresentFrame& frame) {
     const bool full = frame.full || frame.plan->full;
     size_t pointsFrom = 0;
     if (inPlace) {
-        // The screen is the window's memory: only name what changed.
+        // The screen is the window's memory, at any scale: only name what changed, in
+        // window pixels.
         if (full) {
             written.push_back({0, 0, memory.width, memory.height});
         } else {
-            for (const DamageRect& r : frame.plan->rects) written.push_back(r);
+            for (const DamageRect& r : frame.plan->rects) Name(screen, r, frame.scale);
             pointsFrom = written.size();
-            for (const DamagePoint& p : frame.plan->points) written.push_back({p.x, p.y, p.x + 1, p.y + 1});
+            for (const DamagePoint& p : frame.plan->points) Name(screen, {p.x, p.y, p.x + 1, p.y + 1}, frame.scale);
         }
     } else if (!memory.pixels) {
         return;

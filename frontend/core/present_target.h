@@ -70,7 +70,7 @@ protected:
 
 // A target whose window pixels are memory: frames are block-scaled into it in the
 // window's pixel format. When the screen surface is that memory itself (drawn in
-// place), only the changed rectangles are named, nothing is copied.
+// place, at scale 1 or as blocks), only the changed rectangles are named, nothing is copied.
 class MemoryTarget : public PresentTarget {
 public:
     void Present(const PresentFrame& frame) override;
@@ -83,9 +83,11 @@ public:
 
 protected:
     PixelTarget memory;     // the window's pixels; pixels null while there are none
-    bool inPlace = false;   // the screen surface draws straight into memory (scale 1)
+    bool inPlace = false;   // the screen surface draws straight into memory (at the frame's scale)
 
 private:
     void Copy(const Surface& screen, const DamageRect& r, int scale);
+    // Names scene rectangle r, drawn in place, as the window rectangle it covers.
+    void Name(const Surface& screen, const DamageRect& r, int scale);
     void LayOverlay(const PresentFrame& frame);
 };
