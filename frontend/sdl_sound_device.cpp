@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/core/voice_mixer.h"
+#include "platform/resource_lookup.h"
 #include "platform/resources.h"
 #include "platform/sound_table.h"
 
@@ -159,10 +160,13 @@ std::unique_ptr<SoundDevice> OpenSdlSoundDevice() {
         ReportSilent(SDL_GetError());
         return nullptr;
     }
-    // Convert the whole bank now, before the first tick.
+    // Convert the whole bank now, before the first tick. Later plays find the converted
+    // samples by the image's address and never read the image again: its pages go back.
     for (int i = 0; i < kSoundCount; ++i) {
         ResourceData wave{};
-        if (FindResourceData("WAVE", SoundResourceName(i), &wave)) sound->Prepare(wave.data, wave.size);
+        if (!FindResourceData("WAVE", SoundResourceName(i), &wave)) continue;
+        sound->Prepare(wave.data, wave.size);
+        ReleaseResourcePages(wave.data, wave.size);
     }
     sound->Resume();
     return sound;
