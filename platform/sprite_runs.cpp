@@ -22,10 +22,6 @@ void SpriteRuns::FinishAdding() {
     std::unordered_map<uint32_t, uint8_t>().swap(paletteIndex);
 }
 
-size_t SpriteRuns::Bytes() const {
-    return frames.capacity() * sizeof(Frame) + runs.capacity() * sizeof(Run) + colours.capacity() + sizeof palette;
-}
-
 int SpriteRuns::ColourIndex(uint32_t colour) {
     // Frames added after FinishAdding find the table's colours again.
     if (paletteIndex.size() != static_cast<size_t>(paletteCount))

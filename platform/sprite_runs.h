@@ -34,8 +34,6 @@ public:
     size_t Pixels() const { return colours.size(); }
     // Distinct colours among them.
     int Colours() const { return paletteCount; }
-    // Bytes held for the frames, their runs and pixels.
-    size_t Bytes() const;
     void Clear();
 
 private:
