@@ -100,6 +100,7 @@ bool SaverSession::RunDueTimers() {
     const int64_t now = SdlSaverHost::Now();
     bool ticked = false;
     while (const int id = host->timers.TakeDue(now)) {
+        if (id == kFrameTimerId) presenter.BeforeDrawing();
         saver->ScreenSaverProc(WM_TIMER, static_cast<uintptr_t>(id), 0);
         ticked = ticked || id == kFrameTimerId;
     }
@@ -129,7 +130,10 @@ int SaverSession::Loop() {
             repaint = true;
         }
         const bool ticked = RunDueTimers();
-        if (repaint) saver->ScreenSaverProc(WM_PAINT, 0, 0);
+        if (repaint) {
+            presenter.BeforeDrawing();
+            saver->ScreenSaverProc(WM_PAINT, 0, 0);
+        }
         Present(ticked);
         if (target != 0 && X11WatchedWindowLost()) stop.WindowLost(SdlSaverHost::Now());
     }

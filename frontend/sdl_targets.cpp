@@ -7,6 +7,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -294,32 +296,75 @@ bool ShmImageTarget::AdoptInto(Surface* screen) {
     return true;
 }
 
-TargetCheck ShmImageTarget::Check(const Surface&) {
+void ShmImageTarget::BeforeDrawing() {
     // The server read the last frame's image long ago (a tick lies between): its note is
     // taken here without waiting. Should it not be in yet, a round trip makes sure the
     // puts are done (the server answers in order).
-    if (awaitingRead) {
-        XEvent ev;
-        if (!XCheckTypedEvent(display, completionType, &ev)) {
-            XSync(display, False);
-            XCheckTypedEvent(display, completionType, &ev);
-        }
-        awaitingRead = false;
+    if (!awaitingRead) return;
+    XEvent ev;
+    if (!XCheckTypedEvent(display, completionType, &ev)) {
+        XSync(display, False);
+        XCheckTypedEvent(display, completionType, &ev);
     }
+    awaitingRead = false;
+}
+
+TargetCheck ShmImageTarget::Check(const Surface&) {
+    BeforeDrawing();
     return image ? TargetCheck::Same : TargetCheck::Lost;
 }
 
 void ShmImageTarget::Flush() {
     if (!image) return;
+    // The scene's single pixels (darkening, lightning) lie all over the window, a few
+    // hundred a tick: one put each would cost the server a request apiece. They go out
+    // as one put of their bounding box, clipped to just those pixels.
+    const size_t pointsFrom = sceneRects - scenePoints;
+    const bool batched = scenePoints >= kBatchedPoints;
+    size_t puts = 0;
+    const size_t total = batched ? written.size() - scenePoints + 1 : written.size();
     for (size_t i = 0; i < written.size(); ++i) {
+        if (batched && i == pointsFrom) {
+            PutPoints(++puts == total);
+            i = sceneRects - 1;
+            continue;
+        }
         const DamageRect& r = written[i];
         // Only the last put asks for the note: the server reads the puts in order.
-        const bool last = i + 1 == written.size();
-        XShmPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
-                     static_cast<unsigned>(r.bottom - r.top), last ? True : False);
+        Put(r, ++puts == total);
     }
     awaitingRead = !written.empty();
     XFlush(display);
+}
+
+void ShmImageTarget::Put(const DamageRect& r, bool last) {
+    XShmPutImage(display, xWindow, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                 static_cast<unsigned>(r.bottom - r.top), last ? True : False);
+}
+
+void ShmImageTarget::PutPoints(bool last) {
+    const size_t from = sceneRects - scenePoints;
+    clip.clear();
+    DamageRect box{memory.width, memory.height, 0, 0};
+    for (size_t i = from; i < sceneRects; ++i) {
+        const DamageRect& r = written[i];
+        clip.push_back(ClipRect{static_cast<short>(r.left), static_cast<short>(r.top), static_cast<unsigned short>(r.right - r.left),
+                        static_cast<unsigned short>(r.bottom - r.top)});
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+    }
+    // In rows, then columns, each once (a pixel darkened twice is named twice): the
+    // server takes such a list as it is, without sorting it again.
+    std::sort(clip.begin(), clip.end(), [](const ClipRect& a, const ClipRect& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    clip.erase(std::unique(clip.begin(), clip.end(),
+                           [](const ClipRect& a, const ClipRect& b) { return a.x == b.x && a.y == b.y; }),
+               clip.end());
+    static_assert(sizeof(ClipRect) == sizeof(XRectangle) && offsetof(ClipRect, height) == offsetof(XRectangle, height));
+    XSetClipRectangles(display, gc, 0, 0, reinterpret_cast<XRectangle*>(clip.data()), static_cast<int>(clip.size()), YXSorted);
+    Put(box, last);
+    XSetClipMask(display, gc, None);
 }
 
 TextureTarget::~TextureTarget() {

@@ -91,10 +91,19 @@ public:
 
     const char* Name() const override { return "shared X image"; }
     TargetCheck Check(const Surface& screen) override;
+    void BeforeDrawing() override;
     void Flush() override;
 
 private:
+    // From this many single pixels a frame on, they go out as one clipped put.
+    static constexpr size_t kBatchedPoints = 8;
+
     void Release();
+    // Puts one rectangle of the image at the same place of the window; the last put of
+    // a frame asks for the server's note.
+    void Put(const DamageRect& r, bool last);
+    // Puts the frame's single pixels at once: their bounding box, clipped to them.
+    void PutPoints(bool last);
 
     _XDisplay* host;               // the host's connection; not owned
     _XDisplay* display = nullptr;  // our own connection, owned
@@ -106,6 +115,12 @@ private:
     bool attached = false;       // the server has attached the segment
     int completionType = 0;      // the event type of the server's note that it read the image
     bool awaitingRead = false;   // a put went out whose note has not been taken yet
+    // A clip rectangle laid out as X's own (checked where X's header is seen).
+    struct ClipRect {
+        short x, y;                    // top-left corner
+        unsigned short width, height;  // size
+    };
+    std::vector<ClipRect> clip;    // the single pixels of the frame being put, as a clip list
 };
 
 class TextureTarget : public PresentTarget {

@@ -53,6 +53,11 @@ public:
     int WindowWidth() const { return target ? target->Width() : width; }
     int WindowHeight() const { return target ? target->Height() : height; }
 
+    // Before the scene draws: waits, where the window shares the screen's memory, until
+    // the last frame has been read from it.
+    void BeforeDrawing() {
+        if (target) target->BeforeDrawing();
+    }
     // Copies the planned rectangles of screen to the window, then the overlay if any.
     // False when what the window showed is lost (SDL remade its memory): the screen must
     // be repainted whole, then presented again.

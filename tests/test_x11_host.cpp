@@ -1,7 +1,8 @@
 // The SDL/X11 host on a real X server (Xvfb of the test's own, at 8, 16 and 24 bits):
 // what the saver shows on the root window is the headless driver's picture of the same
 // seed, the desktop read from X keeps its colours, SIGTERM stops the saver cleanly and
-// a window destroyed under it ends it with status 1.
+// a window destroyed under it ends it with status 1; the shared image shows a frame's
+// single pixels and nothing else.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "frontend/front_ends.h"
+#include "frontend/sdl_targets.h"
 #include "frontend/x11_desktop.h"
 #include "temp_folder.h"
 
@@ -312,3 +314,70 @@ TEST_P(X11Desktop16And24, TheDesktopReadFromXKeepsItsColours) {
 std::string DepthName(const ::testing::TestParamInfo<int>& info) { return "depth" + std::to_string(info.param); }
 INSTANTIATE_TEST_SUITE_P(Depths, X11Host, ::testing::Values(8, 16, 24), DepthName);
 INSTANTIATE_TEST_SUITE_P(Depths, X11Desktop16And24, ::testing::Values(16, 24), DepthName);
+
+// The shared image puts a frame's single pixels as one put of their bounding box,
+// clipped to them: every named pixel shows, nothing else in the box is overwritten, and
+// the next frame's rectangles are not clipped. Few pixels go out one by one instead.
+TEST(ShmImageTargetOnX, SinglePixelsShowAloneAndTheClipDoesNotLinger) {
+    if (!HaveXvfb()) {
+        if (std::getenv("CI")) FAIL() << "Xvfb is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    Xvfb server(24);
+    ASSERT_TRUE(server.Running());
+    Display* d = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(d, nullptr);
+    const Window root = DefaultRootWindow(d);
+    for (const int count : {3, 500}) {
+        SCOPED_TRACE("points " + std::to_string(count));
+        // The window grey, the image red: whatever the image puts shows red.
+        XSetWindowBackground(d, root, 0x4a6d8c);
+        XClearWindow(d, root);
+        XSync(d, False);
+        ShmImageTarget target(d);
+        std::string error;
+        ASSERT_TRUE(target.Attach(root, &error)) << error;
+        Surface screen;
+        ASSERT_TRUE(target.AdoptInto(&screen));
+        screen.Fill(0x0000FF);
+        PresentPlan plan;
+        bool named[kHeight][kWidth] = {};
+        uint32_t state = 99;
+        for (int i = 0; i < count; ++i) {
+            state = state * 1103515245u + 12345u;
+            const int x = static_cast<int>((state >> 8) % kWidth), y = static_cast<int>((state >> 20) % kHeight);
+            plan.points.push_back({x, y});
+            if (i % 7 == 0) plan.points.push_back({x, y});  // darkened twice in a tick
+            named[y][x] = true;
+        }
+        plan.rects.push_back({10, 10, 30, 20});
+        for (int y = 10; y < 20; ++y)
+            for (int x = 10; x < 30; ++x) named[y][x] = true;
+        PresentFrame frame;
+        frame.screen = &screen;
+        frame.plan = &plan;
+        target.Present(frame);
+        target.Flush();
+        target.Check(screen);  // waits for the server's note
+
+        Surface shown;
+        ASSERT_TRUE(ReadRoot(server.display, &shown));
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) wrong += shown.GetPixel(x, y) != (named[y][x] ? 0x0000FFu : 0x8c6d4au);
+        EXPECT_EQ(wrong, 0) << "pixels other than the named ones";
+
+        // Next frame: a rectangle far from any point shows whole.
+        plan.points.clear();
+        plan.rects.assign(1, {200, 150, 260, 190});
+        target.Present(frame);
+        target.Flush();
+        target.Check(screen);
+        ASSERT_TRUE(ReadRoot(server.display, &shown));
+        wrong = 0;
+        for (int y = 150; y < 190; ++y)
+            for (int x = 200; x < 260; ++x) wrong += shown.GetPixel(x, y) != 0x0000FFu;
+        EXPECT_EQ(wrong, 0) << "the rectangle after the points was clipped";
+    }
+    XCloseDisplay(d);
+}

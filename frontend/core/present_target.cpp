@@ -7,15 +7,17 @@ void MemoryTarget::Copy(const Surface& screen, const DamageRect& r, int scale) {
 
 void MemoryTarget::Present(const PresentFrame& frame) {
     written.clear();
-    sceneRects = 0;
+    sceneRects = scenePoints = 0;
     const Surface& screen = *frame.screen;
     const bool full = frame.full || frame.plan->full;
+    size_t pointsFrom = 0;
     if (inPlace) {
         // The screen is the window's memory: only name what changed.
         if (full) {
             written.push_back({0, 0, memory.width, memory.height});
         } else {
             for (const DamageRect& r : frame.plan->rects) written.push_back(r);
+            pointsFrom = written.size();
             for (const DamagePoint& p : frame.plan->points) written.push_back({p.x, p.y, p.x + 1, p.y + 1});
         }
     } else if (!memory.pixels) {
@@ -24,10 +26,12 @@ void MemoryTarget::Present(const PresentFrame& frame) {
         Copy(screen, {0, 0, screen.Width(), screen.Height()}, frame.scale);
     } else {
         for (const DamageRect& r : frame.plan->rects) Copy(screen, r, frame.scale);
+        pointsFrom = written.size();
         // Single pixels (darkening) are copied as they are, unmerged.
         for (const DamagePoint& p : frame.plan->points) Copy(screen, {p.x, p.y, p.x + 1, p.y + 1}, frame.scale);
     }
     sceneRects = written.size();
+    scenePoints = full ? 0 : sceneRects - pointsFrom;
     LayOverlay(frame);
 }
 

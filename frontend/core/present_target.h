@@ -38,6 +38,10 @@ public:
     virtual const char* Name() const = 0;
     // Looks at the window before a frame (its size or memory may have changed).
     virtual TargetCheck Check(const Surface&) { return TargetCheck::Same; }
+    // Called before the scene draws into memory it shares with the window system: returns
+    // once the window system has read the frame last put from it, so no frame is shown
+    // half drawn.
+    virtual void BeforeDrawing() {}
     // Writes the frame's rectangles and points (or the whole screen) and the overlay.
     virtual void Present(const PresentFrame& frame) = 0;
     // Makes what Present wrote show.
@@ -53,12 +57,15 @@ public:
     const std::vector<DamageRect>& Written() const { return written; }
     // How many of Written() are the scene's.
     size_t SceneRects() const { return sceneRects; }
+    // How many of the scene's are single pixels (each a block at scale N), the last of them.
+    size_t ScenePoints() const { return scenePoints; }
     // Bytes per window pixel, for the presentation report.
     virtual int BytesPerPixel() const { return 4; }
 
 protected:
     std::vector<DamageRect> written;  // window rectangles of the last Present
     size_t sceneRects = 0;            // how many of them are the scene's
+    size_t scenePoints = 0;           // how many of those, the last, are single pixels
 };
 
 // A target whose window pixels are memory: frames are block-scaled into it in the
