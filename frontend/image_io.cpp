@@ -45,9 +45,9 @@ private:
 // libraries (PNG, TIFF, WebP and theirs) it is over half a megabyte of the program's
 // memory, and most runs read no picture file (a black start, the desktop read from X).
 struct PictureLibrary {
-    decltype(&IMG_Load) load = nullptr;              // IMG_Load
-    decltype(&IMG_SavePNG_RW) savePng = nullptr;     // IMG_SavePNG_RW
-    std::string missing;                             // why it could not be loaded; empty = loaded
+    decltype(&IMG_Load) load = nullptr;           // IMG_Load
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;  // IMG_SavePNG_RW
+    std::string missing;                          // why it could not be loaded; empty = loaded
 };
 
 const PictureLibrary& Pictures() {
@@ -61,7 +61,8 @@ const PictureLibrary& Pictures() {
         }
         if (!l.load || !l.savePng) {
             const char* why = dlerror();
-            l.missing = std::string("the SDL2_image library cannot be loaded") + (why ? std::string(" (") + why + ")" : "");
+            l.missing =
+                std::string("the SDL2_image library cannot be loaded") + (why ? std::string(" (") + why + ")" : "");
         }
         return l;
     }();

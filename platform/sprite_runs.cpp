@@ -35,8 +35,8 @@ int SpriteRuns::ColourIndex(uint32_t colour) {
 }
 
 int SpriteRuns::AddFrame(const Surface& mask, const Surface& sheet, int sx, int sy, int w, int h) {
-    if (w <= 0 || h <= 0 || sheet.Width() == 0 || mask.Width() != sheet.Width() || mask.Height() != sheet.Height() || mask.RedHigh() ||
-        sheet.RedHigh() || w > 32767 || h > 32767)
+    if (w <= 0 || h <= 0 || sheet.Width() == 0 || mask.Width() != sheet.Width() || mask.Height() != sheet.Height() ||
+        mask.RedHigh() || sheet.RedHigh() || w > 32767 || h > 32767)
         return -1;
     Frame f{static_cast<int32_t>(runs.size()), 0, static_cast<int32_t>(colours.size()), 0, 0, 0, 0};
     const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
@@ -71,7 +71,8 @@ int SpriteRuns::AddFrame(const Surface& mask, const Surface& sheet, int sx, int 
                 if (index < 0) return refuse();
                 colours.push_back(static_cast<uint8_t>(index));
             }
-            runs.push_back({static_cast<int16_t>(y - sy), static_cast<int16_t>(start - sx), static_cast<int16_t>(x - start)});
+            runs.push_back(
+                {static_cast<int16_t>(y - sy), static_cast<int16_t>(start - sx), static_cast<int16_t>(x - start)});
         }
     }
     f.runCount = static_cast<int32_t>(runs.size() - runsBefore);

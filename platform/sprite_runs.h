@@ -57,10 +57,10 @@ private:
     // The number of a colour in palette, adding it when new; -1 when the table is full.
     int ColourIndex(uint32_t colour);
 
-    std::vector<Frame> frames;   // by number
-    std::vector<Run> runs;       // every frame's runs, frame after frame
-    std::vector<uint8_t> colours;  // every run's pixels as numbers in palette, run after run
-    uint32_t palette[256] = {};  // the colours the numbers stand for
-    int paletteCount = 0;        // entries of palette in use
+    std::vector<Frame> frames;                           // by number
+    std::vector<Run> runs;                               // every frame's runs, frame after frame
+    std::vector<uint8_t> colours;                        // every run's pixels as numbers in palette, run after run
+    uint32_t palette[256] = {};                          // the colours the numbers stand for
+    int paletteCount = 0;                                // entries of palette in use
     std::unordered_map<uint32_t, uint8_t> paletteIndex;  // colour -> number while adding; empty after FinishAdding
 };

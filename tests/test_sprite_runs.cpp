@@ -135,9 +135,7 @@ TEST(SpriteRuns, AColourTableOf256IsKeptAndFramesPastItGoThroughTheMask) {
     // Frames added after the arrays were trimmed find the table's colours again.
     ASSERT_EQ(runs.AddFrame(mask, sheet, 5, 0, 10, 12), 2);
     EXPECT_EQ(runs.Colours(), 240);
-    const struct {
-        int index, sx, sy, w, h;
-    } drawn[] = {{0, 0, 0, 20, 10}, {1, 0, 10, 20, 2}, {2, 5, 0, 10, 12}};
+    const struct { int index, sx, sy, w, h; } drawn[] = {{0, 0, 0, 20, 10}, {1, 0, 10, 20, 2}, {2, 5, 0, 10, 12}};
     for (const auto& d : drawn)
         for (const auto& [x, y] : Placements(d.w, d.h))
             EXPECT_TRUE(SameAsMaskedBlit(runs, d.index, mask, sheet, d.sx, d.sy, d.w, d.h, x, y))
