@@ -26,8 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to what dpkg-shlibdeps finds: GTK draws its check boxes from SVG pictures, which
-# it reads through this loader (only a recommendation of GTK's own package).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS librsvg2-common)
+# it reads through this loader (only a recommendation of GTK's own package); SDL2_image is
+# loaded by the program when it first reads or writes a picture file, so no link names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-common, libsdl2-image-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

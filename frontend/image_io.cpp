@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "frontend/front_ends.h"
@@ -39,6 +41,34 @@ private:
     int saved;  // the real standard error, put back on destruction
 };
 
+// SDL_image, loaded the first time a picture file is read or written: with its decoders'
+// libraries (PNG, TIFF, WebP and theirs) it is over half a megabyte of the program's
+// memory, and most runs read no picture file (a black start, the desktop read from X).
+struct PictureLibrary {
+    decltype(&IMG_Load) load = nullptr;           // IMG_Load
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;  // IMG_SavePNG_RW
+    std::string missing;                          // why it could not be loaded; empty = loaded
+};
+
+const PictureLibrary& Pictures() {
+    static const PictureLibrary library = [] {
+        PictureLibrary l;
+        // Kept loaded for the life of the process.
+        void* handle = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (handle) {
+            l.load = reinterpret_cast<decltype(&IMG_Load)>(dlsym(handle, "IMG_Load"));
+            l.savePng = reinterpret_cast<decltype(&IMG_SavePNG_RW)>(dlsym(handle, "IMG_SavePNG_RW"));
+        }
+        if (!l.load || !l.savePng) {
+            const char* why = dlerror();
+            l.missing =
+                std::string("the SDL2_image library cannot be loaded") + (why ? std::string(" (") + why + ")" : "");
+        }
+        return l;
+    }();
+    return library;
+}
+
 // SDL_image's reason, or a plain one when it gives none.
 std::string DecoderReason() {
     const char* said = IMG_GetError();
@@ -67,8 +97,12 @@ SDL_Surface* DecodePicture(const std::string& path, const PictureNeed& need, std
         *error = failure + reason;
         return nullptr;
     }
+    if (!Pictures().missing.empty()) {
+        *error = failure + Pictures().missing;
+        return nullptr;
+    }
     SDL_ClearError();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = Pictures().load(path.c_str());
     if (!loaded) {
         *error = failure + DecoderReason();
         return nullptr;
@@ -158,10 +192,12 @@ bool SavePng(const Surface& surface, const OutputTarget& target, const std::stri
     // Every byte must reach the file: a short write (a full disk, /dev/full) fails the
     // save, and a regular file is only put in place once it is whole.
     OutputFile file;
-    bool ok = file.Open(target, &reason);
+    bool ok = Pictures().missing.empty();
+    if (!ok) reason = Pictures().missing;
+    ok = ok && file.Open(target, &reason);
     if (ok) {
         SDL_RWops* rw = SDL_RWFromFP(file.Stream(), SDL_FALSE);
-        ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+        ok = rw && Pictures().savePng(s, rw, 0) == 0;
         if (!ok) reason = IMG_GetError();
         if (rw) SDL_RWclose(rw);
         ok = ok && file.Commit(&reason);

@@ -7,6 +7,7 @@
 
 #include "frontend/core/pointer_origin.h"
 #include "frontend/core/scale_choice.h"
+#include "frontend/environment_override.h"
 #include "frontend/sdl_sound_device.h"
 
 namespace {
@@ -82,7 +83,7 @@ bool SaverSession::FindTargetWindow(std::string* error) {
     } else if (haveX) {
         InstallX11ErrorHandlers(0);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!StartSdlVideo()) {
         *error = haveX || xError.empty() ? std::string("vandrel: cannot start SDL video: ") + SDL_GetError()
                                          : xError + " (" + SDL_GetError() + ")";
         return false;
@@ -91,6 +92,14 @@ bool SaverSession::FindTargetWindow(std::string* error) {
     if (const char* current = SDL_GetCurrentVideoDriver()) videoDriver = current;
     if (haveX) InstallX11ErrorHandlers(target);  // SDL has put its own in place
     return true;
+}
+
+bool SaverSession::StartSdlVideo() {
+    // SDL's X11 keyboard opens an input method, which reads the locale's whole table of
+    // compose sequences: half a megabyte of heap, kept all run. The saver reads no typed
+    // text (a key only ends it), so its input method gets no table: an empty file name.
+    EnvironmentOverride noComposeTable("XCOMPOSEFILE", "");
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
 }
 
 bool SaverSession::FindForeignWindow(std::string* error) {

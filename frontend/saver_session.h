@@ -38,6 +38,8 @@ private:
     // (checked before SDL is asked to use it) and starts SDL. False with a message.
     bool FindTargetWindow(std::string* error);
     bool FindForeignWindow(std::string* error);
+    // SDL_Init of the video, without what the saver never uses. False on SDL's failure.
+    static bool StartSdlVideo();
     // The saver's own window's size, before it is on the screen.
     void SizeOwnWindow();
     // Reads the start picture the mode and the user's preferences call for (sdl_start_picture.cpp).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "frontend/core/voice_mixer.h"
+#include "platform/resource_lookup.h"
 #include "platform/resources.h"
 #include "platform/sound_table.h"
 
@@ -43,6 +45,25 @@ void QuietAlsa() {
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(DropAlsaMessage);
 }
+
+// The room SDL converts a sound in: the worst case of its steps, up to 16 times the
+// sound, of which a conversion writes a quarter or so. Fresh pages of its own, so the
+// part never written costs no memory, and all of it goes back at once (a heap block
+// would stay resident, under the converted sounds allocated after it, until trimmed).
+struct ConversionRoom {
+    explicit ConversionRoom(size_t size) : length(size) {
+        void* m = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        bytes = m == MAP_FAILED ? nullptr : static_cast<Uint8*>(m);
+    }
+    ~ConversionRoom() {
+        if (bytes) munmap(bytes, length);
+    }
+    ConversionRoom(const ConversionRoom&) = delete;
+    ConversionRoom& operator=(const ConversionRoom&) = delete;
+
+    Uint8* bytes = nullptr;  // the mapping; null when there was no room
+    size_t length;           // its size
+};
 
 class SdlSoundDevice : public SoundDevice {
 public:
@@ -120,14 +141,16 @@ private:
         SDL_AudioCVT cvt{};
         if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kOutputRate) >= 0 &&
             length > 0) {
-            std::vector<Uint8> work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
-            std::memcpy(work.data(), samples, length);
-            cvt.buf = work.data();
-            cvt.len = static_cast<int>(length);
-            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-                const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-                out->resize(bytes / sizeof(int16_t));
-                std::memcpy(out->data(), work.data(), out->size() * sizeof(int16_t));
+            ConversionRoom work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+            if (work.bytes) {
+                std::memcpy(work.bytes, samples, length);
+                cvt.buf = work.bytes;
+                cvt.len = static_cast<int>(length);
+                if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                    const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+                    out->resize(bytes / sizeof(int16_t));
+                    std::memcpy(out->data(), work.bytes, out->size() * sizeof(int16_t));
+                }
             }
         }
         SDL_FreeWAV(samples);
@@ -159,10 +182,13 @@ std::unique_ptr<SoundDevice> OpenSdlSoundDevice() {
         ReportSilent(SDL_GetError());
         return nullptr;
     }
-    // Convert the whole bank now, before the first tick.
+    // Convert the whole bank now, before the first tick. Later plays find the converted
+    // samples by the image's address and never read the image again: its pages go back.
     for (int i = 0; i < kSoundCount; ++i) {
         ResourceData wave{};
-        if (FindResourceData("WAVE", SoundResourceName(i), &wave)) sound->Prepare(wave.data, wave.size);
+        if (!FindResourceData("WAVE", SoundResourceName(i), &wave)) continue;
+        sound->Prepare(wave.data, wave.size);
+        ReleaseResourcePages(wave.data, wave.size);
     }
     sound->Resume();
     return sound;

@@ -4,5 +4,6 @@
 
 #include <cstddef>
 
-// Tells the system that a resource's bytes are decoded and need not stay in memory.
+// Tells the system that a resource's bytes are decoded and need not stay in memory (on
+// Linux every embedded resource's pages go with them: they are all read at start only).
 void ReleaseResourcePages(const unsigned char* data, size_t size);

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "frontend/core/present_plan.h"
+#include "frontend/environment_override.h"
 #include "frontend/sdl_input.h"
 #include "frontend/window_presenter.h"
 
@@ -272,4 +274,33 @@ TEST(SdlPresenter, TheFpsBoxIsLaidOverTheScene) {
     EXPECT_EQ(pw.At(11, 43), (std::vector<int>{250, 120, 10}));
     EXPECT_EQ(pw.At(12, 43), (std::vector<int>{20, 160, 200}));
     EXPECT_EQ(pw.At(2, 39), (std::vector<int>{20, 160, 200}));
+}
+
+TEST(EnvironmentOverride, TheUsersOwnValueOrItsAbsenceComesBack) {
+    const char* kName = "VANDREL_TEST_OVERRIDDEN";
+    const struct {
+        const char* before;  // null = not set
+        const char* during;
+    } cases[] = {{nullptr, ""}, {"/home/user/.XCompose", ""}, {"", "x"}, {"same", "same"}};
+    for (const auto& c : cases) {
+        if (c.before) {
+            setenv(kName, c.before, 1);
+        } else {
+            unsetenv(kName);
+        }
+        {
+            EnvironmentOverride o(kName, c.during);
+            const char* now = std::getenv(kName);
+            ASSERT_NE(now, nullptr);
+            EXPECT_STREQ(now, c.during);
+        }
+        const char* after = std::getenv(kName);
+        if (c.before) {
+            ASSERT_NE(after, nullptr) << c.before;
+            EXPECT_STREQ(after, c.before);
+        } else {
+            EXPECT_EQ(after, nullptr) << "an absent variable is absent again";
+        }
+    }
+    unsetenv(kName);
 }

@@ -117,3 +117,27 @@ TEST(SpriteRuns, FramesThatAreNotPureBlackAndWhiteAreRefused) {
     Surface empty;
     EXPECT_EQ(runs.AddFrame(empty, empty, 0, 0, 8, 4), -1);
 }
+
+TEST(SpriteRuns, AColourTableOf256IsKeptAndFramesPastItGoThroughTheMask) {
+    // 20 x 20 pixels, every one drawn and of its own colour: each half of the picture
+    // has 200 colours, so the second half cannot join the first in one table.
+    Surface sheet(20, 20), mask(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) sheet.Row(y)[x] = 0x00010000u * static_cast<uint32_t>(y) + 0x0101u * x + 1u;
+    SpriteRuns runs;
+    ASSERT_EQ(runs.AddFrame(mask, sheet, 0, 0, 20, 10), 0);
+    EXPECT_EQ(runs.Colours(), 200);
+    EXPECT_EQ(runs.AddFrame(mask, sheet, 0, 10, 20, 10), -1) << "200 more colours do not fit";
+    EXPECT_EQ(runs.Colours(), 200) << "a refused frame adds no colours";
+    EXPECT_EQ(runs.Pixels(), 200u);
+    ASSERT_EQ(runs.AddFrame(mask, sheet, 0, 10, 20, 2), 1) << "40 more fit";
+    runs.FinishAdding();
+    // Frames added after the arrays were trimmed find the table's colours again.
+    ASSERT_EQ(runs.AddFrame(mask, sheet, 5, 0, 10, 12), 2);
+    EXPECT_EQ(runs.Colours(), 240);
+    const struct { int index, sx, sy, w, h; } drawn[] = {{0, 0, 0, 20, 10}, {1, 0, 10, 20, 2}, {2, 5, 0, 10, 12}};
+    for (const auto& d : drawn)
+        for (const auto& [x, y] : Placements(d.w, d.h))
+            EXPECT_TRUE(SameAsMaskedBlit(runs, d.index, mask, sheet, d.sx, d.sy, d.w, d.h, x, y))
+                << "frame " << d.index << " at " << x << "," << y;
+}

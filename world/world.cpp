@@ -204,6 +204,7 @@ bool CWorld::BuildSpriteRuns() {
         frameRuns[i] = spriteRuns.AddFrame(*view.mask, *view.sheet, f.sheetX, f.sheetY, f.width, f.height);
         all = all && frameRuns[i] >= 0;
     }
+    spriteRuns.FinishAdding();
     return all;
 }
 
