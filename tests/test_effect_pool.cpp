@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "effects/projectile.h"
 #include "scene_fixture.h"
@@ -192,43 +194,56 @@ TEST(DirtyRects, PresentCopiesARepeatedRectangleOnce) {
 
 // Rectangles that overlap in every way (a step apart, inside one another, past the
 // edges, empty): the screen changes exactly on their union, and the damage stays in it.
+// A screen shown at scale 2 (window memory of its own, with leftover columns and rows)
+// gets the same pixels, and each pixel of the union is written and recorded once.
 TEST(DirtyRects, PresentCopiesTheUnionOfOverlappingRectangles) {
-    SceneFixture f(96, 64);
-    CWorld& w = *f.world;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x) f.backBuffer.SetPixel(x, y, 0x010000u + static_cast<uint32_t>(y * 96 + x));
-    for (int round = 0; round < 20; ++round) {
-        f.screen.Fill(0);
-        SurfaceDamage damage;
-        f.screen.damage = &damage;
-        w.dirtyCount = 0;
-        bool inUnion[64][96] = {};
-        uint32_t state = 12345u + static_cast<uint32_t>(round);
-        auto next = [&](int n) {
-            state = state * 1103515245u + 12345u;
-            return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
-        };
-        for (int i = 0; i < 60; ++i) {
-            const int x1 = next(110) - 10, y1 = next(80) - 10;
-            const int x2 = x1 + next(30), y2 = y1 + next(30);
-            w.MarkDirty(x1, y1, x2, y2);
-            if (next(2)) w.MarkDirty(x1 + next(5) - 2, y1 + next(5) - 2, x2 + next(5) - 2, y2 + next(5) - 2);
-        }
-        for (int i = 0; i < w.dirtyCount; ++i) {
-            const DirtyRect& d = w.dirtyRects[i];
-            for (int y = std::max(d.y1, 0); y < std::min(d.y2, 64); ++y)
-                for (int x = std::max(d.x1, 0); x < std::min(d.x2, 96); ++x) inUnion[y][x] = true;
-        }
-        w.PresentDirty();
-        f.screen.damage = nullptr;
-        int wrong = 0;
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        SceneFixture f(96, 64);
+        CWorld& w = *f.world;
+        const int windowW = 96 * scale + scale - 1, windowH = 64 * scale + scale - 1;
+        std::vector<uint32_t> window(static_cast<size_t>(windowW) * windowH);
+        if (scale > 1) f.screen.AdoptScaled(window.data(), 96, 64, scale, windowW, windowH, windowW, true);
+        ASSERT_EQ(f.screen.Scale(), scale);
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 96; ++x)
-                wrong += f.screen.GetPixel(x, y) != (inUnion[y][x] ? f.backBuffer.GetPixel(x, y) : 0u);
-        EXPECT_EQ(wrong, 0) << "round " << round;
-        for (const DamageRect& r : damage.rects)
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) wrong += !inUnion[y][x];
-        EXPECT_EQ(wrong, 0) << "damage outside the rectangles, round " << round;
+            for (int x = 0; x < 96; ++x) f.backBuffer.SetPixel(x, y, 0x010000u + static_cast<uint32_t>(y * 96 + x));
+        for (int round = 0; round < 20; ++round) {
+            f.screen.Fill(0);
+            SurfaceDamage damage;
+            f.screen.damage = &damage;
+            w.dirtyCount = 0;
+            bool inUnion[64][96] = {};
+            uint32_t state = 12345u + static_cast<uint32_t>(round);
+            auto next = [&](int n) {
+                state = state * 1103515245u + 12345u;
+                return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
+            };
+            for (int i = 0; i < 60; ++i) {
+                const int x1 = next(110) - 10, y1 = next(80) - 10;
+                const int x2 = x1 + next(30), y2 = y1 + next(30);
+                w.MarkDirty(x1, y1, x2, y2);
+                if (next(2)) w.MarkDirty(x1 + next(5) - 2, y1 + next(5) - 2, x2 + next(5) - 2, y2 + next(5) - 2);
+            }
+            for (int i = 0; i < w.dirtyCount; ++i) {
+                const DirtyRect& d = w.dirtyRects[i];
+                for (int y = std::max(d.y1, 0); y < std::min(d.y2, 64); ++y)
+                    for (int x = std::max(d.x1, 0); x < std::min(d.x2, 96); ++x) inUnion[y][x] = true;
+            }
+            w.PresentDirty();
+            f.screen.damage = nullptr;
+            int wrong = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 96; ++x)
+                    wrong += f.screen.GetPixel(x, y) != (inUnion[y][x] ? f.backBuffer.GetPixel(x, y) : 0u);
+            EXPECT_EQ(wrong, 0) << "round " << round;
+            int copies[64][96] = {};
+            for (const DamageRect& r : damage.rects)
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) ++copies[y][x];
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 96; ++x)
+                    wrong += (copies[y][x] > 0 && !inUnion[y][x]) || (scale > 1 && copies[y][x] != (inUnion[y][x] ? 1 : 0));
+            EXPECT_EQ(wrong, 0) << "damage outside the rectangles, or a scaled pixel not written once, round " << round;
+        }
     }
 }

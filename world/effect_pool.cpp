@@ -99,6 +99,12 @@ int CWorld::MarkDirtyRect(const int rect[4]) {
 }
 
 void CWorld::PresentDirty() {
+    const bool scaled = view.screen && view.backBuffer && view.screen->Scale() > 1;
+    // Copying is clipped to both surfaces, so the pieces are clipped the same way first.
+    const int width = scaled ? std::min(view.screen->Width(), view.backBuffer->Width()) : 0;
+    const int height = scaled ? std::min(view.screen->Height(), view.backBuffer->Height()) : 0;
+    DamageRect distinct[kMaxDirty];
+    size_t distinctCount = 0;
     // A standing person or a resting effect records the same rectangle when erased and
     // when drawn. Copying a block again changes nothing, so each distinct rectangle is
     // copied once: a small hash table of the rectangles seen so far in this call.
@@ -122,6 +128,19 @@ void CWorld::PresentDirty() {
                 break;
             }
         }
-        if (!copied) BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
+        if (copied) continue;
+        if (!scaled) {
+            BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
+            continue;
+        }
+        const DamageRect r{std::max(d.x1, 0), std::max(d.y1, 0), std::min(d.x2, width), std::min(d.y2, height)};
+        if (r.left < r.right && r.top < r.bottom) distinct[distinctCount++] = r;
     }
+    if (!scaled) return;
+    // Each pixel of a screen shown at scale N is N x N window pixels: a rectangle copied
+    // again over another's pixels rewrites several times as much memory, no longer still
+    // at hand. Cut into disjoint pieces, every pixel is written once.
+    dirtyUnion.Build(distinct, distinctCount, &dirtyPieces);
+    for (const DamageRect& r : dirtyPieces)
+        BitBlt(view.screen, r.left, r.top, r.right - r.left, r.bottom - r.top, view.backBuffer, r.left, r.top, SRCCOPY);
 }

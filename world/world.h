@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <vector>
+
+#include "platform/rect_union.h"
 #include "platform/settings.h"
 #include "platform/sound_table.h"
 #include "platform/sprite_runs.h"
@@ -166,6 +169,8 @@ public:
     int frameRuns[kSpriteFrameCapacity];          // each frame's number in spriteRuns, -1 = none
     SpriteFrame frameRunsFrom[kSpriteFrameCapacity];  // the table entry each was made from
     bool spriteRunsBuilt;                         // frameRuns is made for the current sheet and mask
+    RectUnion dirtyUnion;                         // cuts a scaled screen's dirty rectangles into disjoint pieces
+    std::vector<DamageRect> dirtyPieces;          // those pieces, copied when presenting
 
 private:
     // One step of the Armageddon sequence: the handler of the current state.
