@@ -340,21 +340,17 @@ void ShmImageTarget::Flush() {
     // The scene's single pixels (darkening, lightning) lie all over the window, a few
     // hundred a tick: one put each would cost the server a request apiece. They go out
     // as one put of their bounding box, clipped to just those pixels.
-    const size_t pointsFrom = sceneRects - scenePoints;
+    const size_t pointsFrom = sceneRects - scenePoints, end = written.size();
     const bool batched = scenePoints >= kBatchedPoints;
-    size_t puts = 0;
-    const size_t total = batched ? written.size() - scenePoints + 1 : written.size();
-    for (size_t i = 0; i < written.size(); ++i) {
-        if (batched && i == pointsFrom) {
-            PutPoints(++puts == total);
-            i = sceneRects - 1;
+    for (size_t i = 0; i < end; ++i) {
+        // Only the last put asks for the note: the server reads the puts in order.
+        if (batched && i >= pointsFrom && i < sceneRects) {
+            if (i == pointsFrom) PutPoints(sceneRects == end);
             continue;
         }
-        const DamageRect& r = written[i];
-        // Only the last put asks for the note: the server reads the puts in order.
-        Put(r, ++puts == total);
+        Put(written[i], i + 1 == end);
     }
-    awaitingRead = !written.empty();
+    awaitingRead = end > 0;
     XFlush(display);
 }
 

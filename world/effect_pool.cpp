@@ -99,24 +99,25 @@ int CWorld::MarkDirtyRect(const int rect[4]) {
 }
 
 void CWorld::PresentDirty() {
-    const bool scaled = view.screen && view.backBuffer && view.screen->Scale() > 1;
-    // Copying is clipped to both surfaces, so the pieces are clipped the same way first.
-    const int width = scaled ? std::min(view.screen->Width(), view.backBuffer->Width()) : 0;
-    const int height = scaled ? std::min(view.screen->Height(), view.backBuffer->Height()) : 0;
-    DamageRect distinct[kMaxDirty];
-    size_t distinctCount = 0;
+    Surface* screen = view.screen;
+    const Surface* back = view.backBuffer;
+    if (!screen || !back) return;
+    // Copies are clipped to both surfaces: the rectangles are clipped so first.
+    const int width = std::min(screen->Width(), back->Width()), height = std::min(screen->Height(), back->Height());
     // A standing person or a resting effect records the same rectangle when erased and
     // when drawn. Copying a block again changes nothing, so each distinct rectangle is
     // copied once: a small hash table of the rectangles seen so far in this call.
     constexpr int kSeenSlots = 2048;  // a power of two above kMaxDirty, so probes stay short
     int16_t seen[kSeenSlots];
     std::fill(seen, seen + kSeenSlots, static_cast<int16_t>(-1));
+    DamageRect distinct[kMaxDirty];
+    size_t distinctCount = 0;
     for (int i = 0; i < dirtyCount; ++i) {
         const DirtyRect& d = dirtyRects[i];
         uint32_t h = static_cast<uint32_t>(d.x1) * 0x9E3779B1u ^ static_cast<uint32_t>(d.y1) * 0x85EBCA77u ^
                      static_cast<uint32_t>(d.x2) * 0xC2B2AE3Du ^ static_cast<uint32_t>(d.y2) * 0x27D4EB2Fu;
         h ^= h >> 15;
-        bool copied = false;
+        bool repeat = false;
         for (uint32_t slot = h & (kSeenSlots - 1);; slot = (slot + 1) & (kSeenSlots - 1)) {
             if (seen[slot] < 0) {
                 seen[slot] = static_cast<int16_t>(i);
@@ -124,23 +125,26 @@ void CWorld::PresentDirty() {
             }
             const DirtyRect& e = dirtyRects[seen[slot]];
             if (e.x1 == d.x1 && e.y1 == d.y1 && e.x2 == d.x2 && e.y2 == d.y2) {
-                copied = true;
+                repeat = true;
                 break;
             }
         }
-        if (copied) continue;
-        if (!scaled) {
-            BitBlt(view.screen, d.x1, d.y1, d.width, d.height, view.backBuffer, d.x1, d.y1, SRCCOPY);
-            continue;
-        }
         const DamageRect r{std::max(d.x1, 0), std::max(d.y1, 0), std::min(d.x2, width), std::min(d.y2, height)};
-        if (r.left < r.right && r.top < r.bottom) distinct[distinctCount++] = r;
+        if (!repeat && r.left < r.right && r.top < r.bottom) distinct[distinctCount++] = r;
     }
-    if (!scaled) return;
     // Each pixel of a screen shown at scale N is N x N window pixels: a rectangle copied
     // again over another's pixels rewrites several times as much memory, no longer still
-    // at hand. Cut into disjoint pieces, every pixel is written once.
-    dirtyUnion.Build(distinct, distinctCount, &dirtyPieces);
-    for (const DamageRect& r : dirtyPieces)
-        BitBlt(view.screen, r.left, r.top, r.right - r.left, r.bottom - r.top, view.backBuffer, r.left, r.top, SRCCOPY);
+    // at hand, so the rectangles are cut into disjoint pieces and every pixel is written
+    // once. At scale 1 a pixel copied again is still in the cache: cutting costs more.
+    const DamageRect* copies = distinct;
+    size_t copyCount = distinctCount;
+    if (screen->Scale() > 1) {
+        dirtyUnion.Build(distinct, distinctCount, &dirtyPieces);
+        copies = dirtyPieces.data();
+        copyCount = dirtyPieces.size();
+    }
+    for (size_t k = 0; k < copyCount; ++k) {
+        const DamageRect& r = copies[k];
+        BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, back, r.left, r.top, SRCCOPY);
+    }
 }
