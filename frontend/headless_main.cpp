@@ -33,13 +33,17 @@ bool PaintStart(const CommandLine& cl, Surface* screen) {
     return false;
 }
 
+void ReportTraceFailure(const CommandLine& cl, const std::string& reason) {
+    std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
+}
+
 // Opens the trace and checks the snapshot's path and the frames' folder, saying why one fails.
 bool PrepareOutputs(const CommandLine& cl, OutputFile* trace, FrameSeries* frames) {
     std::string reason;
     if (!cl.trace.empty()) {
         OutputTarget target;
         if (!FindOutputTarget(cl.trace, false, &target, &reason) || !trace->Open(target, &reason)) {
-            std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
+            ReportTraceFailure(cl, reason);
             return false;
         }
     }
@@ -117,7 +121,7 @@ int RunHeadless(const CommandLine& cl) {
     if (status != 0) {
         trace.Abandon();
     } else if (trace.Stream() && !trace.Commit(&reason)) {
-        std::fprintf(stderr, "vandrel: cannot write trace '%s': %s\n", cl.trace.c_str(), reason.c_str());
+        ReportTraceFailure(cl, reason);
         status = 1;
     }
     if (status == 0 && !cl.snapshot.empty() && !WriteSnapshot(cl, host.screen, picture)) status = 1;

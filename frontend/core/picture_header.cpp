@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 namespace {
+// Why a file whose first bytes name none of the formats read here is refused.
+constexpr const char* kNotAPicture = "not a PNG, JPEG, BMP, GIF, TIFF or WebP picture";
+
 struct NamedFormat {
     const char* extension;  // lower case, with its dot
     PictureFormat format;   // what it names
@@ -255,13 +258,13 @@ bool ReadPictureHeader(const std::string& path, PictureHeader* header, std::stri
         unsigned char kind[4];
         ok = std::fseek(f.get(), 8, SEEK_SET) == 0 && ReadBytes(f.get(), kind, 4) && std::equal(kind, kind + 4, "WEBP");
         if (!ok) {
-            *reason = "not a PNG, JPEG, BMP, GIF, TIFF or WebP picture";
+            *reason = kNotAPicture;
             return false;
         }
         header->format = PictureFormat::Webp;
         ok = ReadWebp(f.get(), header, reason);
     } else {
-        *reason = "not a PNG, JPEG, BMP, GIF, TIFF or WebP picture";
+        *reason = kNotAPicture;
         return false;
     }
     if (ok && (header->width <= 0 || header->height <= 0)) {

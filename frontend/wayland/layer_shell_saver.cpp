@@ -383,7 +383,7 @@ int LayerShellRun::Open(bool automatic) {
     }
     run.desktopAllowed = DesktopCopyAllowed(SettingsFilePath());
     if (run.cl->backdrop.empty() && !(run.desktopAllowed && display.screencopy))
-        std::fputs("vandrel: the desktop picture cannot be read here; starting from black\n", stderr);
+        std::fprintf(stderr, "%s\n", kNoDesktopPictureMessage);
     sigset_t stops;
     sigemptyset(&stops);
     sigaddset(&stops, SIGTERM);
