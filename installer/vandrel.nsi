@@ -63,7 +63,9 @@ Section "Vandrel screen saver" SecFiles
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" 1024
+    ; What Apps & features shows: the installed files' size in KB, as the compiler counted it.
+    SectionGetSize ${SecFiles} $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Make Vandrel the screen saver" SecChoose

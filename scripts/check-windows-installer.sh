@@ -38,6 +38,10 @@ done
 cmp "$folder/vandrel.scr" "$BUILD/vandrel.scr" || fail "the installed screen saver is not the one built"
 query "$DESKTOP" /v SCRNSAVE.EXE | grep -qi 'Programs\\Vandrel\\vandrel.scr' || fail "SCRNSAVE.EXE is not set"
 query "$UNINSTALL" /v UninstallString | grep -q 'Uninstall.exe' || fail "no entry in Apps & features"
+# Apps & features shows the size written: at least the screen saver's own, in KB.
+listed=$(query "$UNINSTALL" /v EstimatedSize | sed -n 's/.*REG_DWORD *0x\([0-9a-fA-F]*\).*/\1/p')
+scr_kb=$(( $(wc -c <"$BUILD/vandrel.scr") / 1024 ))
+[ -n "$listed" ] && [ $((0x$listed)) -ge "$scr_kb" ] || fail "Apps & features lists ${listed:+0x}$listed KB, the saver alone is $scr_kb KB"
 printf 'installed: %sand%s\n' "$(ls "$folder" | tr '\n' ' ')" "$(query "$DESKTOP" /v SCRNSAVE.EXE | sed -n 's/ *REG_SZ */ = /p')"
 
 # The uninstaller copies itself away and runs from there; wait for the copy too.
