@@ -1,20 +1,112 @@
 #include "platform/rect_union.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void RectUnion::Build(const DamageRect* rects, size_t count, std::vector<DamageRect>* out) {
     out->clear();
     byTop.clear();
-    rows.clear();
     for (size_t i = 0; i < count; ++i) {
         const DamageRect& r = rects[i];
-        if (r.right <= r.left || r.bottom <= r.top) continue;
-        byTop.push_back(&r);
-        rows.push_back(r.top);
-        rows.push_back(r.bottom);
+        if (r.right > r.left && r.bottom > r.top) byTop.push_back(&r);
     }
     if (byTop.empty()) return;
-    std::sort(byTop.begin(), byTop.end(), [](const DamageRect* a, const DamageRect* b) { return a->top < b->top; });
+    // Sorted as 64-bit keys, top above and input position below: equal tops keep the
+    // input's order, and the sort moves plain numbers instead of following pointers.
+    keys.clear();
+    for (size_t i = 0; i < byTop.size(); ++i)
+        keys.push_back(static_cast<uint64_t>(static_cast<uint32_t>(byTop[i]->top) ^ 0x80000000u) << 32 | i);
+    std::sort(keys.begin(), keys.end());
+    sortedTops.resize(byTop.size());
+    for (size_t i = 0; i < keys.size(); ++i) sortedTops[i] = byTop[keys[i] & 0xFFFFFFFFu];
+    byTop.swap(sortedTops);
+    FindGroups();
+
+    // Most rectangles of a tick overlap nothing or only their own sprite's other image:
+    // a lone one is copied as it is, and only the groups are cut, each on its own, so the
+    // cutting's cost follows the size of the groups, not of the whole list.
+    const int n = static_cast<int>(byTop.size());
+    groupStart.assign(static_cast<size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i) ++groupStart[static_cast<size_t>(GroupOf(i)) + 1];
+    for (int i = 0; i < n; ++i) groupStart[i + 1] += groupStart[i];
+    grouped.resize(byTop.size());
+    fill.assign(groupStart.begin(), groupStart.end() - 1);
+    for (int i = 0; i < n; ++i) grouped[static_cast<size_t>(fill[parent[i]]++)] = byTop[i];
+    for (int root = 0; root < n; ++root) {
+        const int first = groupStart[root], size = groupStart[root + 1] - first;
+        if (size == 1)
+            out->push_back(*grouped[static_cast<size_t>(first)]);
+        else if (size == 2)
+            CutPair(*grouped[static_cast<size_t>(first)], *grouped[static_cast<size_t>(first) + 1], out);
+        else if (size > 1)
+            SweepBands(grouped.data() + first, static_cast<size_t>(size), out);
+    }
+}
+
+void RectUnion::FindGroups() {
+    const int n = static_cast<int>(byTop.size());
+    parent.resize(byTop.size());
+    for (int i = 0; i < n; ++i) parent[i] = i;
+    // Walking down by top, the rectangles above still reaching below this top are the only
+    // ones that can overlap it; they do where their columns meet.
+    reaching.clear();
+    for (int i = 0; i < n; ++i) {
+        const DamageRect& r = *byTop[i];
+        size_t kept = 0;
+        for (size_t k = 0; k < reaching.size(); ++k) {
+            const Reach above = reaching[k];
+            if (above.bottom <= r.top) continue;
+            reaching[kept++] = above;
+            if (above.left < r.right && r.left < above.right) {
+                const int a = GroupOf(i), b = GroupOf(above.index);
+                // The smaller index is the root: members then keep byTop order within a group.
+                if (a != b) parent[std::max(a, b)] = std::min(a, b);
+            }
+        }
+        reaching.resize(kept);
+        reaching.push_back({r.left, r.right, r.bottom, i});
+    }
+    for (int i = 0; i < n; ++i) parent[i] = GroupOf(i);
+}
+
+void RectUnion::CutPair(const DamageRect& a, const DamageRect& b, std::vector<DamageRect>* out) {
+    // The bands between the four edges: in each, a's columns, b's, or both joined (they
+    // overlap, so both make one span). Neighbouring bands with the same span are one piece.
+    int edges[4] = {a.top, a.bottom, b.top, b.bottom};
+    std::sort(edges, edges + 4);
+    DamageRect piece{0, 0, 0, 0};
+    bool growing = false;
+    for (int k = 0; k < 3; ++k) {
+        const int y0 = edges[k], y1 = edges[k + 1];
+        if (y0 == y1) continue;
+        const bool inA = a.top <= y0 && y0 < a.bottom, inB = b.top <= y0 && y0 < b.bottom;
+        const int left = inA && inB ? std::min(a.left, b.left) : inA ? a.left : b.left;
+        const int right = inA && inB ? std::max(a.right, b.right) : inA ? a.right : b.right;
+        if (growing && piece.left == left && piece.right == right && piece.bottom == y0) {
+            piece.bottom = y1;
+            continue;
+        }
+        if (growing) out->push_back(piece);
+        piece = {left, y0, right, y1};
+        growing = true;
+    }
+    if (growing) out->push_back(piece);
+}
+
+int RectUnion::GroupOf(int i) {
+    while (parent[i] != i) {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+void RectUnion::SweepBands(const DamageRect* const* group, size_t count, std::vector<DamageRect>* out) {
+    rows.clear();
+    for (size_t i = 0; i < count; ++i) {
+        rows.push_back(group[i]->top);
+        rows.push_back(group[i]->bottom);
+    }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 
@@ -25,8 +117,8 @@ void RectUnion::Build(const DamageRect* rects, size_t count, std::vector<DamageR
     for (const int y : rows) {
         active.erase(std::remove_if(active.begin(), active.end(), [y](const DamageRect* r) { return r->bottom <= y; }),
                      active.end());
-        for (; next < byTop.size() && byTop[next]->top == y; ++next) {
-            const DamageRect* r = byTop[next];
+        for (; next < count && group[next]->top == y; ++next) {
+            const DamageRect* r = group[next];
             const auto at = std::upper_bound(active.begin(), active.end(), r->left,
                                              [](int left, const DamageRect* a) { return left < a->left; });
             active.insert(at, r);

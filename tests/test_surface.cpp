@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/rect_union.h"
 #include "platform/resources.h"
 #include "platform/surface.h"
 
@@ -181,4 +185,47 @@ TEST(Surface, LargePixelMemoryIsMappedOnLargePageBoundaries) {
     EXPECT_EQ(big.Pixels(), nullptr);
     big.Resize(2000, 1000);
     EXPECT_EQ(big.GetPixel(1999, 999), 0u) << "made black again";
+}
+
+// The union's pieces cover every pixel of the input exactly once and nothing else. A lone
+// rectangle comes out as it is; groups joined only through a rectangle that starts lower
+// (a chain) are still cut as one, or the link would be covered twice.
+TEST(RectUnion, PiecesCoverTheUnionOnceAndLoneRectanglesStayWhole) {
+    struct Case {
+        const char* name;                // what the rectangles show
+        std::vector<DamageRect> rects;   // the input
+        std::vector<DamageRect> whole;   // input rectangles that must come out unchanged
+    };
+    const std::vector<Case> cases = {
+        {"lone and touching", {{0, 0, 10, 10}, {10, 0, 20, 10}, {40, 40, 50, 45}}, {{40, 40, 50, 45}}},
+        {"a sprite's two images", {{5, 5, 25, 32}, {6, 5, 26, 32}, {60, 0, 64, 4}}, {{60, 0, 64, 4}}},
+        {"a chain linked from below", {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 5, 25, 15}}, {}},
+        {"groups side by side, tops interleaved",
+         {{0, 0, 10, 20}, {70, 2, 80, 8}, {4, 3, 14, 9}, {72, 5, 90, 30}, {2, 15, 6, 40}, {30, 50, 31, 51}},
+         {{30, 50, 31, 51}}},
+        {"inside one another, empty ones", {{10, 10, 50, 50}, {20, 20, 30, 30}, {15, 15, 15, 40}, {0, 0, 0, 0}}, {}},
+    };
+    RectUnion unionOf;
+    std::vector<DamageRect> pieces;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unionOf.Build(c.rects.data(), c.rects.size(), &pieces);
+        int inUnion[64][100] = {}, covered[64][100] = {};
+        for (const DamageRect& r : c.rects)
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) inUnion[y][x] = 1;
+        for (const DamageRect& p : pieces)
+            for (int y = p.top; y < p.bottom; ++y)
+                for (int x = p.left; x < p.right; ++x) ++covered[y][x];
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 100; ++x) wrong += covered[y][x] != inUnion[y][x];
+        EXPECT_EQ(wrong, 0) << "pixels covered other than once within the union";
+        for (const DamageRect& w : c.whole) {
+            bool found = false;
+            for (const DamageRect& p : pieces)
+                found = found || (p.left == w.left && p.top == w.top && p.right == w.right && p.bottom == w.bottom);
+            EXPECT_TRUE(found) << "a lone rectangle was cut: " << w.left << "," << w.top;
+        }
+    }
 }
