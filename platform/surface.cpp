@@ -125,7 +125,8 @@ bool Surface::TryResize(int w, int h) {
 namespace {
 // Writes pixels x0..x1-1 of row y of a scaled surface as whole blocks: value(i) is the
 // stored colour of pixel x0 + i. The first window row of the blocks is built, then copied
-// to the block's other rows, so each window row is written once. kScale: the surface's
+// to the block's other rows (at scale 2 both rows are written together), so each window
+// row is written once. kScale: the surface's
 // scale when known at compile time (the common 2), else 0.
 template <int kScale, class Value>
 void WriteBlocks(Surface* dst, int x0, int x1, int y, Value value) {
@@ -134,6 +135,17 @@ void WriteBlocks(Surface* dst, int x0, int x1, int y, Value value) {
     // The last column's block takes the window's leftover columns.
     const bool toLast = x1 == dst->Width();
     const int whole = toLast ? x1 - x0 - 1 : x1 - x0;
+    if (kScale == 2 && !toLast && y < dst->Height() - 1) {
+        // Inside the window at scale 2 both rows are written in one pass: no row built and
+        // copied again, and the two rows' memory is asked for at once.
+        uint32_t* const second = first + (dst->Row(1) - dst->Row(0));
+        for (int i = 0; i < whole; ++i) {
+            const uint32_t v = value(i);
+            first[2 * i] = first[2 * i + 1] = v;
+            second[2 * i] = second[2 * i + 1] = v;
+        }
+        return;
+    }
     uint32_t* out = first;
     for (int i = 0; i < whole; ++i, out += n) {
         const uint32_t v = value(i);
