@@ -53,7 +53,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Vandrel authors (MIT Li
 !macro SetScreenSaveActive STATE
     System::Call 'user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i ${STATE}, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE}) i .r9'
     ${If} $9 == 0
-        DetailPrint "Windows did not take the screen saver setting; it applies from the next sign-in."
+        DetailPrint "Windows did not take the change of screen saver (SystemParametersInfo failed)."
     ${EndIf}
 !macroend
 
