@@ -9,6 +9,8 @@
 BUILD=$(cd "$1" && pwd)
 SETUP=$(ls "$BUILD"/vandrel-setup-*.exe | head -n 1)
 [ -f "$SETUP" ] || fail "no installer in $BUILD"
+# No X display: with one, wine answers SPI_GETSCREENSAVEACTIVE from the X server's own
+# screen saver, not from the user's setting as Windows does.
 init_prefix
 DESKTOP='HKCU\Control Panel\Desktop'
 UNINSTALL='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vandrel'
