@@ -16,6 +16,12 @@ RequestExecutionLevel user
 !define DESKTOP_KEY "Control Panel\Desktop"
 ; What the installer keeps to undo its choice of screen saver.
 !define OWN_KEY "Software\Vandrel\Installer"
+; The session keeps its own copy of the screen saver settings: changes go through
+; SystemParametersInfo, which also writes ScreenSaveActive to the user's profile and
+; tells every window (Settings, the Control Panel) at once, so no sign-out is needed.
+!define SPI_GETSCREENSAVEACTIVE 16
+!define SPI_SETSCREENSAVEACTIVE 17
+!define SPIF_UPDATEINIFILE_SENDCHANGE 3
 
 Name "Vandrel ${VERSION}"
 OutFile "${OUTFILE}"
@@ -43,6 +49,19 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Vandrel authors (MIT Li
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Turns screen saving on (1) or off (0) for this session and the saved profile.
+!macro SetScreenSaveActive STATE
+    System::Call 'user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i ${STATE}, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE}) i .r9'
+    ${If} $9 == 0
+        DetailPrint "Windows did not take the change of screen saver (SystemParametersInfo failed)."
+    ${EndIf}
+!macroend
+
+; Whether screen saving is on now (1 or 0), into $R9.
+!macro GetScreenSaveActive
+    System::Call 'user32::SystemParametersInfoW(i ${SPI_GETSCREENSAVEACTIVE}, i 0, *i .R9, i 0)'
+!macroend
+
 Function OpenScreenSaverSettings
     Exec '"$SYSDIR\control.exe" desk.cpl,,@screensaver'
 FunctionEnd
@@ -69,12 +88,17 @@ Section "Vandrel screen saver" SecFiles
 SectionEnd
 
 Section "Make Vandrel the screen saver" SecChoose
-    ; The saver chosen before, put back on uninstalling (unless it was Vandrel already).
+    ; The saver chosen before and whether screen saving was on, put back on uninstalling
+    ; (unless Vandrel was the saver already: then the first install's record stands).
     ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ${If} $0 != "$INSTDIR\vandrel.scr"
         WriteRegStr HKCU "${OWN_KEY}" "PreviousScreenSaver" $0
+        !insertmacro GetScreenSaveActive
+        WriteRegDWORD HKCU "${OWN_KEY}" "PreviousScreenSaveActive" $R9
     ${EndIf}
     WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$INSTDIR\vandrel.scr"
+    ; The wait before it starts stays the user's own (or Windows' default when none is set).
+    !insertmacro SetScreenSaveActive 1
 SectionEnd
 
 Section "Uninstall"
@@ -85,7 +109,9 @@ Section "Uninstall"
     RMDir "$INSTDIR"
     ; The per-user programs folder, if the install made it and nothing else is in it.
     RMDir "$LOCALAPPDATA\Programs"
-    ; Vandrel stops being the screen saver; the one chosen before comes back.
+    ; Vandrel stops being the screen saver; the one chosen before comes back, and screen
+    ; saving goes off again where the install turned it on. Where the user has chosen
+    ; another saver since, or turned screen saving off, that choice is left alone.
     ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ${If} $0 == "$INSTDIR\vandrel.scr"
         ReadRegStr $1 HKCU "${OWN_KEY}" "PreviousScreenSaver"
@@ -94,6 +120,14 @@ Section "Uninstall"
         ${Else}
             WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $1
         ${EndIf}
+        ; Empty when an older installer made the record: the state now stays.
+        ReadRegDWORD $2 HKCU "${OWN_KEY}" "PreviousScreenSaveActive"
+        !insertmacro GetScreenSaveActive
+        ${If} $2 == "0"
+            StrCpy $R9 0
+        ${EndIf}
+        ; Set even when unchanged: the change is sent, so the restored saver shows at once.
+        !insertmacro SetScreenSaveActive $R9
     ${EndIf}
     ; The settings the screen saver kept, and the installer's own record.
     DeleteRegKey HKCU "Software\Vandrel"
