@@ -21,8 +21,9 @@ void LayerInputRule::OutputAt(int surface, LayoutPosition position) {
 }
 
 void LayerInputRule::OutputUnplaced(int surface) {
-    places.erase(std::remove_if(places.begin(), places.end(), [surface](const Placed& p) { return p.surface == surface; }),
-                 places.end());
+    places.erase(
+        std::remove_if(places.begin(), places.end(), [surface](const Placed& p) { return p.surface == surface; }),
+        places.end());
 }
 
 const LayerInputRule::Placed* LayerInputRule::Find(int surface) const {

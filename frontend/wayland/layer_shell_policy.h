@@ -54,8 +54,8 @@ private:
     };
     const Placed* Find(int surface) const;
 
-    bool hosted;                                   // under a locker
-    int originSurface = -1;                        // where the pointer was first seen; -1 before
-    std::vector<Placed> places;                    // the outputs whose place is known
-    InputPolicy policy{SaverMode::FullScreen};     // the move rule, in that surface's coordinates
+    bool hosted;                                // under a locker
+    int originSurface = -1;                     // where the pointer was first seen; -1 before
+    std::vector<Placed> places;                 // the outputs whose place is known
+    InputPolicy policy{SaverMode::FullScreen};  // the move rule, in that surface's coordinates
 };
