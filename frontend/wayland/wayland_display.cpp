@@ -22,7 +22,8 @@ const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
 // Outputs: name, scale and mode, complete at done.
 WaylandOutput* Out(void* data) { return static_cast<WaylandOutput*>(data); }
-// Its position in the layout, where xdg-output does not tell it (the logical one).
+// Its position in the layout, used only where the compositor has no xdg-output (wlroots,
+// which has it, sends 0, 0 here).
 void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*, const char*,
                 int32_t) {
     if (Out(data)->xdgOutput) return;
@@ -201,6 +202,7 @@ void WaylandDisplay::GlobalRemoved(uint32_t name) {
 
 void WaylandDisplay::AskPlace(WaylandOutput* o) {
     if (!xdgOutputs || o->xdgOutput) return;
+    o->placed = false;  // until xdg-output tells it; wl_output's geometry no longer counts
     o->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs, o->output);
     zxdg_output_v1_add_listener(o->xdgOutput, &kXdgOutputListener, o);
 }

@@ -1,5 +1,6 @@
 // The Wayland connection as the layer-shell saver uses it: the globals it binds, the
-// outputs with their names and scales, and the seats' input, handed on as InputNews.
+// outputs with their names, scales and places in the layout, and the seats' input,
+// handed on as InputNews.
 #pragma once
 
 #include <cstdint>
