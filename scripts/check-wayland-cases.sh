@@ -84,6 +84,7 @@ check_layer_shell() {
         kill "$SAVER_PID"
         saver_status
     fi
+    check_seam
     check_desktop_copy
     # A stop signal ends it at once and quietly, by that signal after its teardown (as
     # the window's saver ends): the shell sees 128 + 15.
@@ -142,4 +143,38 @@ check_shots() {
     differ=$(compare -metric AE "$ROOT/crop1.png" "$ROOT/scene2.png" null: 2>&1)
     say "the outputs' top-left 800x600 differ in $differ pixels"
     awk -v d="$differ" 'BEGIN { exit !(d > 1000) }' || fail "both outputs show the same picture"
+}
+
+# The pointer parked 1 px left of the seam between the outputs (x 1023 of 1824 logical
+# pixels): a 3 px nudge onto the next output is measured in the layout and keeps the
+# saver; 27 px more (30 from where it was parked) ends it.
+check_seam() {
+    pointer park 1023 300 1824 768
+    start_saver --layer-shell --seed 7
+    sleep 3
+    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
+        saver_status
+        fail "--layer-shell ended by itself with the pointer at the seam (status $STATUS)"
+        return
+    fi
+    pointer move 3 0
+    sleep 1
+    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
+        saver_status
+        fail "--layer-shell ended on a 3 px nudge across the seam between the outputs"
+        return
+    fi
+    run_as grim "$SHOTS/seam.png"
+    [ -n "${VANDREL_KEEP_SHOTS:-}" ] && cp "$SHOTS/seam.png" "$VANDREL_KEEP_SHOTS"/
+    say "--layer-shell still running after a 3 px nudge across the seam"
+    pointer move 27 0
+    if ended_within "$SAVER_PID" 50; then
+        saver_status
+        [ "$STATUS" -eq 0 ] || fail "--layer-shell ended with status $STATUS after a move across the seam"
+        say "--layer-shell closed $ENDED_AFTER/10 s after a 30 px move across the seam (status $STATUS)"
+    else
+        fail "--layer-shell still running 5 s after a 30 px move across the seam"
+        kill "$SAVER_PID"
+        saver_status
+    fi
 }

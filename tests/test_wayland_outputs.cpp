@@ -75,4 +75,77 @@ TEST(LayerInputRule, WhatEndsTheSaver) {
     EXPECT_FALSE(hosted.PointerAt(0, 500, 500));
     EXPECT_FALSE(hosted.PointerAt(1, 0, 0));
 }
+// The pointer measured across outputs in the compositor's layout.
+struct PointerStep {
+    int surface;  // the surface (output) the pointer is on
+    int x, y;     // surface-local, logical units
+    bool closes;  // what the rule should answer
+};
+struct LayoutCase {
+    const char* name;
+    std::vector<std::pair<int, LayoutPosition>> places;  // the outputs whose place is known
+    std::vector<PointerStep> steps;
+};
+
+TEST(LayerInputRule, PointerMeasuredInTheLayout) {
+    // 1024x768 at the origin with another output on its right (the seam at x 1024).
+    const std::vector<std::pair<int, LayoutPosition>> sideBySide = {{0, {0, 0}}, {1, {1024, 0}}};
+    const LayoutCase cases[] = {
+        {"a 3 px nudge across the seam stays", sideBySide, {{0, 1023, 300, false}, {1, 2, 300, false}}},
+        {"30 px from the start across the seam closes",
+         sideBySide,
+         {{0, 1023, 300, false}, {1, 2, 300, false}, {1, 29, 300, true}}},
+        {"a jump deep into the other output closes", sideBySide, {{0, 1023, 300, false}, {1, 700, 300, true}}},
+        {"first seen on the right-hand output, nudged back left",
+         sideBySide,
+         {{1, 1, 300, false}, {0, 1020, 302, false}, {0, 1015, 300, true}}},
+        {"back on the first output, measured from the start",
+         sideBySide,
+         {{0, 1023, 300, false}, {1, 3, 300, false}, {0, 1022, 305, false}, {0, 1023, 307, true}}},
+        {"the other output's place unknown: crossing closes",
+         {{0, {0, 0}}},
+         {{0, 1023, 300, false}, {1, 2, 300, true}}},
+        {"the first output's place unknown: crossing closes",
+         {{1, {1024, 0}}},
+         {{0, 1023, 300, false}, {1, 2, 300, true}}},
+        // 1920x1080, with a 1280x1024 output below it, 320 px in.
+        {"one below the other: a nudge down across stays, sideways closes",
+         {{0, {0, 0}}, {1, {320, 1080}}},
+         {{0, 800, 1078, false}, {1, 480, 2, false}, {1, 490, 2, true}}},
+        // A 1280x1024 output to the left of and above the main one.
+        {"a negative position: a nudge up-left across stays, further closes",
+         {{0, {0, 0}}, {1, {-1280, -224}}},
+         {{0, 1, 300, false}, {1, 1278, 525, false}, {1, 1270, 524, true}}},
+        {"a negative position: the far side of the other output closes",
+         {{0, {0, 0}}, {1, {-1280, -224}}},
+         {{0, 1, 300, false}, {1, 3, 525, true}}},
+    };
+    for (const LayoutCase& c : cases) {
+        LayerInputRule rule(false);
+        for (const auto& [surface, position] : c.places) rule.OutputAt(surface, position);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const PointerStep& p = c.steps[i];
+            EXPECT_EQ(rule.PointerAt(p.surface, p.x, p.y), p.closes) << c.name << ", step " << i;
+        }
+    }
+}
+
+TEST(LayerInputRule, PlacesThatComeLateChangeOrGo) {
+    LayerInputRule rule(false);
+    EXPECT_FALSE(rule.PointerAt(0, 500, 765));  // seen before any place was told
+    rule.OutputAt(0, {0, 0});
+    rule.OutputAt(1, {1024, 0});
+    // The layout changed: the second output now sits below the first. Its new place
+    // counts, not the old one (by which this would be 500 px away).
+    rule.OutputAt(1, {0, 768});
+    EXPECT_FALSE(rule.PointerAt(1, 502, 1));
+    rule.OutputUnplaced(1);  // the output went: back to the crossing rule
+    EXPECT_TRUE(rule.PointerAt(1, 502, 1));
+
+    LayerInputRule hosted(true);
+    hosted.OutputAt(0, {0, 0});
+    hosted.OutputAt(1, {1024, 0});
+    EXPECT_FALSE(hosted.PointerAt(0, 1023, 300));
+    EXPECT_FALSE(hosted.PointerAt(1, 500, 300));
+}
 }  // namespace

@@ -22,21 +22,40 @@ LayerShellStart LayerShellStartFrom(const char* waylandSocket, const char* locke
 // the only output its connection shows; otherwise every output.
 bool CoversOutput(const LayerShellStart& start, const std::string& name, const std::vector<std::string>& outputs);
 
+// Where an output's top-left corner sits in the compositor's layout, in logical units
+// (the layer surfaces' own units).
+struct LayoutPosition {
+    int x = 0, y = 0;
+};
+
 // Input ends the saver it started over the desktop: a key, a button, or the pointer
-// moving beyond the tolerance from where it first showed on one of the saver's surfaces,
-// or appearing on another output's surface. Under a locker nothing ends it (the locker
-// takes the input).
+// moving beyond the tolerance from where it first showed on one of the saver's surfaces.
+// On another output's surface the move is measured in the compositor's layout, so a
+// nudge across the seam between two monitors counts as little as one inside a monitor;
+// where either output's place in the layout is not known, appearing there ends it.
+// Under a locker nothing ends it (the locker takes the input).
 class LayerInputRule {
 public:
     explicit LayerInputRule(bool hostedByLocker) : hosted(hostedByLocker) {}
 
     bool KeyPressed() const { return !hosted; }
     bool ButtonPressed() const { return !hosted; }
+    // The output under the surface numbered surface sits at position in the layout;
+    // OutputUnplaced: its place is not known (not told yet, or the output is gone).
+    void OutputAt(int surface, LayoutPosition position);
+    void OutputUnplaced(int surface);
     // The pointer is at (x, y) on the surface numbered surface.
     bool PointerAt(int surface, int x, int y);
 
 private:
-    bool hosted;                                   // under a locker
-    int originSurface = -1;                        // where the pointer was first seen; -1 before
-    InputPolicy policy{SaverMode::FullScreen};     // the move rule, measured on that surface
+    struct Placed {
+        int surface;              // the surface's number
+        LayoutPosition position;  // its output's place
+    };
+    const Placed* Find(int surface) const;
+
+    bool hosted;                                // under a locker
+    int originSurface = -1;                     // where the pointer was first seen; -1 before
+    std::vector<Placed> places;                 // the outputs whose place is known
+    InputPolicy policy{SaverMode::FullScreen};  // the move rule, in that surface's coordinates
 };

@@ -334,6 +334,7 @@ private:
     void AddOutput(WaylandOutput* output);
     void RemoveOutput(WaylandOutput* output);
     void Input(const InputNews& news);
+    void PointerAt(const InputNews& news);
     bool Covers(const WaylandOutput& output) const;
     bool WaitForWork(int64_t milliseconds);
     int ConnectionLost();
@@ -413,6 +414,8 @@ void LayerShellRun::AddOutput(WaylandOutput* output) {
 
 void LayerShellRun::RemoveOutput(WaylandOutput* output) {
     waiting.erase(std::remove(waiting.begin(), waiting.end(), output), waiting.end());
+    for (const auto& s : savers)
+        if (s->Output() == output) rule->OutputUnplaced(s->Number());
     savers.erase(std::remove_if(savers.begin(), savers.end(),
                                 [output](const std::unique_ptr<OutputSaver>& s) { return s->Output() == output; }),
                  savers.end());
@@ -422,11 +425,23 @@ void LayerShellRun::Input(const InputNews& n) {
     switch (n.kind) {
     case InputNews::Kind::KeyPressed: run.closeRequested |= rule->KeyPressed(); break;
     case InputNews::Kind::ButtonPressed: run.closeRequested |= rule->ButtonPressed(); break;
-    case InputNews::Kind::PointerAt:
-        for (const auto& s : savers)
-            if (s->Owns(n.surface)) run.closeRequested |= rule->PointerAt(s->Number(), n.x, n.y);
-        break;
+    case InputNews::Kind::PointerAt: PointerAt(n); break;
     }
+}
+
+// The outputs' places as the compositor tells them now (a layout may change while the
+// saver runs), then the pointer measured on its surface.
+void LayerShellRun::PointerAt(const InputNews& n) {
+    for (const auto& s : savers) {
+        const WaylandOutput* o = s->Output();
+        if (o->placed) {
+            rule->OutputAt(s->Number(), {o->layoutX, o->layoutY});
+        } else {
+            rule->OutputUnplaced(s->Number());
+        }
+    }
+    for (const auto& s : savers)
+        if (s->Owns(n.surface)) run.closeRequested |= rule->PointerAt(s->Number(), n.x, n.y);
 }
 
 // Sleeps until the compositor sends something, a signal comes or milliseconds pass

@@ -9,6 +9,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "vandrel-layer-shell-client-protocol.h"
 #include "vandrel-screencopy-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace {
 WaylandDisplay* Self(void* data) { return static_cast<WaylandDisplay*>(data); }
@@ -21,7 +22,15 @@ const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
 // Outputs: name, scale and mode, complete at done.
 WaylandOutput* Out(void* data) { return static_cast<WaylandOutput*>(data); }
-void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
+// Its position in the layout, used only where the compositor has no xdg-output (wlroots,
+// which has it, sends 0, 0 here).
+void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*, const char*,
+                int32_t) {
+    if (Out(data)->xdgOutput) return;
+    Out(data)->placed = true;
+    Out(data)->layoutX = x;
+    Out(data)->layoutY = y;
+}
 void OnMode(void* data, wl_output*, uint32_t flags, int32_t w, int32_t h, int32_t) {
     if (flags & WL_OUTPUT_MODE_CURRENT) {
         Out(data)->modeWidth = w;
@@ -33,6 +42,19 @@ void OnScale(void* data, wl_output*, int32_t factor) { Out(data)->scale = std::m
 void OnName(void* data, wl_output*, const char* name) { Out(data)->name = name ? name : ""; }
 void OnDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, OnName, OnDescription};
+
+// xdg-output: the output's logical position in the layout (the rest is not needed).
+void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+    Out(data)->placed = true;
+    Out(data)->layoutX = x;
+    Out(data)->layoutY = y;
+}
+void OnLogicalSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void OnXdgDone(void*, zxdg_output_v1*) {}
+void OnXdgName(void*, zxdg_output_v1*, const char*) {}
+void OnXdgDescription(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone, OnXdgName,
+                                                    OnXdgDescription};
 
 // Pointer: where it is on which surface, and its buttons.
 struct PointerState {
@@ -100,7 +122,11 @@ WaylandDisplay::~WaylandDisplay() {
         if (s->keyboard) wl_keyboard_destroy(s->keyboard);
         wl_seat_destroy(s->seat);
     }
-    for (auto& o : outputs) wl_output_destroy(o->output);
+    for (auto& o : outputs) {
+        if (o->xdgOutput) zxdg_output_v1_destroy(o->xdgOutput);
+        wl_output_destroy(o->output);
+    }
+    if (xdgOutputs) zxdg_output_manager_v1_destroy(xdgOutputs);
     if (fractionalScale) wp_fractional_scale_manager_v1_destroy(fractionalScale);
     if (screencopy) zwlr_screencopy_manager_v1_destroy(screencopy);
     if (layerShell) zwlr_layer_shell_v1_destroy(layerShell);
@@ -142,11 +168,15 @@ void WaylandDisplay::Global(wl_registry* r, uint32_t name, const char* interface
     } else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
         fractionalScale =
             Bind<wp_fractional_scale_manager_v1>(r, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        xdgOutputs = Bind<zxdg_output_manager_v1>(r, name, &zxdg_output_manager_v1_interface, version, 3);
+        for (auto& o : outputs) AskPlace(o.get());
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         auto o = std::make_unique<WaylandOutput>();
         o->globalName = name;
         o->output = Bind<wl_output>(r, name, &wl_output_interface, version, 4);
         wl_output_add_listener(o->output, &kOutputListener, o.get());
+        AskPlace(o.get());
         outputs.push_back(std::move(o));
         // A later output is described by the next events; the saver waits for its done.
         if (started && onOutputAdded) onOutputAdded(outputs.back().get());
@@ -163,10 +193,18 @@ void WaylandDisplay::GlobalRemoved(uint32_t name) {
     for (auto it = outputs.begin(); it != outputs.end(); ++it) {
         if ((*it)->globalName != name) continue;
         if (onOutputRemoved) onOutputRemoved(it->get());
+        if ((*it)->xdgOutput) zxdg_output_v1_destroy((*it)->xdgOutput);
         wl_output_destroy((*it)->output);
         outputs.erase(it);
         return;
     }
+}
+
+void WaylandDisplay::AskPlace(WaylandOutput* o) {
+    if (!xdgOutputs || o->xdgOutput) return;
+    o->placed = false;  // until xdg-output tells it; wl_output's geometry no longer counts
+    o->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs, o->output);
+    zxdg_output_v1_add_listener(o->xdgOutput, &kXdgOutputListener, o);
 }
 
 void WaylandDisplay::SeatCapabilities(wl_seat* seat, uint32_t caps) {

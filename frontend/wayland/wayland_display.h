@@ -1,5 +1,6 @@
 // The Wayland connection as the layer-shell saver uses it: the globals it binds, the
-// outputs with their names and scales, and the seats' input, handed on as InputNews.
+// outputs with their names, scales and places in the layout, and the seats' input,
+// handed on as InputNews.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct wl_surface;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
 struct wp_fractional_scale_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 struct WaylandOutput {
     uint32_t globalName = 0;     // the registry's name for it
@@ -28,6 +31,11 @@ struct WaylandOutput {
     int scale = 1;               // wl_output's integer scale
     int modeWidth = 0, modeHeight = 0;  // its current mode, device pixels
     bool done = false;                  // its first description is complete
+    zxdg_output_v1* xdgOutput = nullptr;  // its place in the layout (xdg-output); null without
+    // Where its top-left corner sits in the compositor's layout, logical units: xdg-output's
+    // logical position, or wl_output's geometry where the compositor has no xdg-output.
+    bool placed = false;
+    int layoutX = 0, layoutY = 0;
 };
 
 // What the seats reported; the saver decides what ends it.
@@ -55,6 +63,7 @@ public:
     zwlr_layer_shell_v1* layerShell = nullptr;        // null when the compositor has none
     zwlr_screencopy_manager_v1* screencopy = nullptr;  // null when it has none
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;  // null when it has none
+    zxdg_output_manager_v1* xdgOutputs = nullptr;  // the outputs' layout places; null when none
     // wl_shm offers XBGR8888, the scene's own layout; otherwise frames go as XRGB8888
     // (which every compositor takes, KWin only that and ARGB), converted on the way.
     bool shmSceneLayout = false;
@@ -70,6 +79,8 @@ public:
     void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void GlobalRemoved(uint32_t name);
     void SeatCapabilities(wl_seat* seat, uint32_t caps);
+    // Asks where output sits in the layout, once both it and the xdg-output manager are bound.
+    void AskPlace(WaylandOutput* output);
     void Input(const InputNews& news) {
         if (onInput) onInput(news);
     }
