@@ -126,8 +126,8 @@ namespace {
 // Writes pixels x0..x1-1 of row y of a scaled surface as whole blocks: value(i) is the
 // stored colour of pixel x0 + i. The first window row of the blocks is built, then copied
 // to the block's other rows (at scale 2 both rows are written together), so each window
-// row is written once. kScale: the surface's
-// scale when known at compile time (the common 2), else 0.
+// row is written once. kScale: the surface's scale when known at compile time (the
+// common 2), else 0.
 template <int kScale, class Value>
 void WriteBlocks(Surface* dst, int x0, int x1, int y, Value value) {
     const int n = kScale > 0 ? kScale : dst->Scale();
