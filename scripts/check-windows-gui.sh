@@ -3,6 +3,7 @@
 #   /s  over a known desktop picture shows people within 2 s, survives a 1-pixel nudge of
 #       the mouse and closes within 1 s of a 50-pixel move;
 #   /c  shows the configuration dialog; OK writes the seven values, Cancel writes nothing;
+#       at 192 DPI its pictures are drawn at twice their size;
 #   /p  inside a 152 x 112 child of another program's window runs by the preview rules and
 #       ends with that window.
 # Screenshots are left in $VANDREL_SHOTS when it names a folder.
@@ -116,10 +117,21 @@ dialog "Right Right alt+h help Return alt+c"
 [ "$(value 'Number of People')" = 97 ] || fail "Cancel wrote Number of People"
 echo "/c: the help window opened and closed; Cancel wrote nothing"
 
+# ---- /c on a 192-DPI monitor: the dialog's frames grow with its font, and its pictures
+# are drawn at the monitor's scale to fill them (the banner's blue-green sky counted) ----
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+"$WINESERVER" -k
+bluegreen() { convert "$1" -colorspace sRGB -fx '(b > r + 0.15 && g > r + 0.08) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:; }
+dialog "alt+c" dialog-192dpi
+banner=$(bluegreen "$(dirname "$0")/../resources/bitmaps/157.bmp")
+shown=$(bluegreen "$WORK/dialog-192dpi.png")
+holds "$shown >= 3 * $banner" ||
+    fail "at 192 DPI the dialog's banner is not drawn larger: $shown blue-green pixels, the picture has $banner"
+echo "/c at 192 DPI: the banner drawn at twice its size ($shown blue-green pixels, the picture $banner)"
+
 # ---- /s on a 192-DPI monitor: the scene at half the size, each pixel drawn 2 x 2; a key
 # closes it ---------------------------------------------------------------------------
 : >"$REPORT"
-"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
 "$WINESERVER" -k
 "$WINE" explorer /desktop=vandrel,1024x768 "$SCR" /s >"$WORK/saver.log" 2>&1 &
 wait_report '^mode=fullscreen' 30 || fail "/s did not start at 192 DPI"

@@ -1,8 +1,10 @@
 // The configuration dialog (resource 2003) and its help window (resource 180), from the
 // dialog templates of resources/vandrel.rc. The controls show what the dialog's logic
 // (ConfigDialogBridge) holds; OK saves to the registry, Cancel saves nothing.
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "frontend/win32/dialog_bridge.h"
 #include "frontend/win32/win32_host.h"
@@ -11,11 +13,106 @@ namespace {
 constexpr int kConfigDialog = 2003;
 constexpr int kHelpDialog = 180;
 
+// Posted after a change of monitor scale, once the dialog manager has laid the dialog out anew.
+constexpr UINT kRefitPictures = WM_APP + 1;
+
 // The open help windows, which take their own keys (Enter for OK, Tab between controls)
 // in the configuration dialog's message loop.
 std::set<HWND> gHelpWindows;
 
+// A dialog's frames grow with its font on a monitor of more than 96 dots an inch, while a
+// picture control keeps its bitmap's pixels: the banner would sit small in a large frame.
+// Each picture is shown redrawn at the monitor's scale, smoothed; the control's own
+// bitmap is kept, to redraw from after a move to another monitor and to hand back before
+// the dialog goes.
+struct FittedPicture {
+    HWND control;      // the picture control
+    HBITMAP original;  // the bitmap it loaded from the resources
+    HBITMAP shown;     // the copy at the monitor's scale; null while the original is shown
+};
+std::map<HWND, std::vector<FittedPicture>> gFittedPictures;  // by dialog
+
+UINT DpiOf(HWND window) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    // Windows 10 1607 and later; before, the screen's one setting.
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi) return getDpi(window);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// original drawn at width x height with halftone smoothing; null if GDI runs out.
+HBITMAP Redrawn(HBITMAP original, int width, int height) {
+    BITMAP info{};
+    if (!GetObjectW(original, sizeof info, &info)) return nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
+    if (from && to && copy) {
+        HGDIOBJ fromOld = SelectObject(from, original), toOld = SelectObject(to, copy);
+        SetStretchBltMode(to, HALFTONE);
+        SetBrushOrgEx(to, 0, 0, nullptr);
+        StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SelectObject(from, fromOld);
+        SelectObject(to, toOld);
+    }
+    if (from) DeleteDC(from);
+    if (to) DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    return copy;
+}
+
+BOOL CALLBACK CollectPicture(HWND control, LPARAM list) {
+    wchar_t kind[16] = {};
+    GetClassNameW(control, kind, 16);
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    if (lstrcmpiW(kind, L"Static") != 0 || (style & SS_TYPEMASK) != SS_BITMAP) return TRUE;
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (bitmap) reinterpret_cast<std::vector<FittedPicture>*>(list)->push_back({control, bitmap, nullptr});
+    return TRUE;
+}
+
+// Shows dialog's pictures at its monitor's scale (the originals at 96 dots an inch).
+void FitPictures(HWND dialog) {
+    std::vector<FittedPicture>& pictures = gFittedPictures[dialog];
+    if (pictures.empty()) EnumChildWindows(dialog, CollectPicture, reinterpret_cast<LPARAM>(&pictures));
+    const UINT dpi = DpiOf(dialog);
+    for (FittedPicture& p : pictures) {
+        BITMAP info{};
+        GetObjectW(p.original, sizeof info, &info);
+        const int width = MulDiv(info.bmWidth, static_cast<int>(dpi), 96);
+        const int height = MulDiv(info.bmHeight, static_cast<int>(dpi), 96);
+        HBITMAP shown = dpi > 96 ? Redrawn(p.original, width, height) : nullptr;
+        SendMessageW(p.control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown ? shown : p.original));
+        if (p.shown) DeleteObject(p.shown);
+        p.shown = shown;
+    }
+}
+
+// Hands the controls their own bitmaps back and frees the copies, as dialog goes.
+void ReleasePictures(HWND dialog) {
+    const auto found = gFittedPictures.find(dialog);
+    if (found == gFittedPictures.end()) return;
+    for (const FittedPicture& p : found->second) {
+        if (!p.shown) continue;
+        SendMessageW(p.control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(p.original));
+        DeleteObject(p.shown);
+    }
+    gFittedPictures.erase(found);
+}
+
+// The picture handling both dialogs share: fitted when made and after a change of scale.
+void FollowScale(HWND dialog, UINT message) {
+    if (message == WM_INITDIALOG || message == kRefitPictures) FitPictures(dialog);
+    if (message == WM_DPICHANGED) PostMessageW(dialog, kRefitPictures, 0, 0);
+    if (message == WM_DESTROY) ReleasePictures(dialog);
+}
+
 INT_PTR CALLBACK HelpProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    FollowScale(dialog, message);
     if (message == WM_INITDIALOG) gHelpWindows.insert(dialog);
     if (message == WM_DESTROY) gHelpWindows.erase(dialog);
     if (message == WM_COMMAND && HelpWindowCloses(LOWORD(wParam))) DestroyWindow(dialog);
@@ -94,6 +191,7 @@ INT_PTR CALLBACK ConfigDialogWindow::Procedure(HWND dialog, UINT message, WPARAM
         self->dialog = dialog;
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
     }
+    FollowScale(dialog, message);
     auto* self = reinterpret_cast<ConfigDialogWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
     return self ? self->Handle(message, wParam, lParam) : FALSE;
 }
