@@ -110,14 +110,11 @@ def _rendered(size, zoom):
 
 
 def _brightest(img):
-    """The jewel: the lightest, greenest pixel of the figure."""
-    best, where = -1, (0, 0)
-    for y in range(img.height):
-        for x in range(img.width):
-            c = img.rows[y][x]
-            if c is not None and sum(c) + c[1] > best:
-                best, where = sum(c) + c[1], (x, y)
-    return where
+    """The jewel: the middle of the figure's light green pixels (the staff's glow)."""
+    pts = [(x, y) for y in range(img.height) for x in range(img.width)
+           if img.rows[y][x] is not None and img.rows[y][x][1] >= 200
+           and img.rows[y][x][1] - max(img.rows[y][x][0], img.rows[y][x][2]) >= 40]
+    return (sum(p[0] for p in pts) // len(pts), sum(p[1] for p in pts) // len(pts))
 
 
 # ---- the silhouette (32, 24, 16 px) ---------------------------------------------------
@@ -208,7 +205,7 @@ def icon_images():
     out = {}
     for size in ICON_SIZES:
         if size == 256:
-            out[size] = _rendered(size, 6.2)
+            out[size] = _rendered(size, 6.6)
         elif size == 48:
             out[size] = _rendered(size, 1.12)
         else:
@@ -256,10 +253,14 @@ def _figure(build, heading, pose, ground, zoom):
     return img, _bounds(img)
 
 
+def _offset(fig, cx, feet):
+    """Where a figure's top-left goes to stand centred across at cx on row feet."""
+    _, (x0, _, x1, y1) = fig
+    return cx - (x0 + x1) // 2, feet - y1
+
+
 def _place(dst, fig, cx, feet):
-    """Draws a figure centred across at cx with its lowest pixel on row feet."""
-    img, (x0, y0, x1, y1) = fig
-    dst.blit(img, cx - (x0 + x1) // 2, feet - y1)
+    dst.blit(fig[0], *_offset(fig, cx, feet))
 
 
 def side_picture():
@@ -298,12 +299,14 @@ def side_picture():
                 if c:
                     img.put(int(x) + dx, int(y) + dy, tuple(v * 3 // 5 for v in c))
     # The jewel's light on the sky and the ground.
+    shaman = _figure(Build(1, "shaman"), -25, art.cast_pose(CAST), art.GROUND_SHAMAN, 3.0)
+    dx, dy = _offset(shaman, 66, 246)
+    jx, jy = _brightest(shaman[0])
     for y in range(h):
         for x in range(w):
-            d = math.hypot((x - 60) / 70.0, (y - 120) / 90.0)
+            d = math.hypot((x - jx - dx) / 80.0, (y - jy - dy) / 80.0)
             if d < 1.0:
-                img.rows[y][x] = _mix(img.rows[y][x], GLOW, 0.35 * (1.0 - d) ** 2)
-    shaman = _figure(Build(1, "shaman"), -25, art.cast_pose(CAST), art.GROUND_SHAMAN, 3.0)
+                img.rows[y][x] = _mix(img.rows[y][x], GLOW, 0.4 * (1.0 - d) ** 2)
     _place(img, shaman, 66, 246)
     walk = art.walk_pose
     _place(img, _figure(Build(2), 160, walk(0), art.GROUND_VILLAGER, 1.5), 128, 214)
