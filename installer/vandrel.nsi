@@ -35,6 +35,10 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Vandrel authors (MIT License)"
 
 !define MUI_ABORTWARNING
+; Vandrel's own icon and side picture (drawn by tools/sprites) instead of the stock ones.
+!define MUI_ICON "${__FILEDIR__}\..\resources\vandrel.ico"
+!define MUI_UNICON "${__FILEDIR__}\..\resources\vandrel.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}\welcome.bmp"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Open the Screen Saver Settings"
@@ -76,7 +80,7 @@ Section "Vandrel screen saver" SecFiles
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Vandrel screen saver"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Vandrel authors"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\vandrel.scr"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\vandrel.scr,0"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'

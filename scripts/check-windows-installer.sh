@@ -54,6 +54,7 @@ install() {
     query "$DESKTOP" /v SCRNSAVE.EXE | grep -qi 'Programs\\Vandrel\\vandrel.scr' || fail "SCRNSAVE.EXE is not set"
     [ "$(desktop_value ScreenSaveActive)" = 1 ] || fail "the install did not turn screen saving on (ScreenSaveActive = $(desktop_value ScreenSaveActive))"
     query "$UNINSTALL" /v UninstallString | grep -q 'Uninstall.exe' || fail "no entry in Apps & features"
+    query "$UNINSTALL" /v DisplayIcon | grep -qi 'Programs\\Vandrel\\vandrel.scr,0$' || fail "Apps & features does not show the screen saver's icon (DisplayIcon)"
     # Apps & features shows the size written: at least the screen saver's own, in KB.
     listed=$(query "$UNINSTALL" /v EstimatedSize | sed -n 's/.*REG_DWORD *0x\([0-9a-fA-F]*\).*/\1/p')
     scr_kb=$(( $(wc -c <"$BUILD/vandrel.scr") / 1024 ))

@@ -5,7 +5,9 @@
 
 Writes resources/bitmaps/IDB_ZUROVAZE.bmp (sprite sheet), IDB_ZUROVAZEMASK.bmp (its
 mask), IDB_PLINTH2.bmp (the darkening tile), 157.bmp (dialog banner), 146.bmp (dialog
-side picture), world/sprite_frames.cpp and world/sprite_frames.h (the named runs). The sheet and the table come from the same
+side picture), world/sprite_frames.cpp and world/sprite_frames.h (the named runs), and
+for Windows resources/vandrel.ico (the program icon) and installer/welcome.bmp (the
+installer's welcome and finish picture). The sheet and the table come from the same
 layout, so they always agree. Standard library only.
 """
 import os
@@ -15,6 +17,7 @@ from multiprocessing import Pool
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art  # noqa: E402
+import icon  # noqa: E402
 import layout  # noqa: E402
 import pictures  # noqa: E402
 from frame_widths import FRAME_WIDTHS  # noqa: E402
@@ -216,6 +219,10 @@ def main():
     write_bmp(os.path.join(bitmaps, "146.bmp"), pictures.side_picture(pics))
     write_table(os.path.join(root, "world", "sprite_frames.cpp"), table)
     write_runs(os.path.join(root, "world", "sprite_frames.h"))
+    with open(os.path.join(root, "resources", "vandrel.ico"), "wb") as f:
+        f.write(icon.ico_bytes(icon.icon_images()))
+    os.makedirs(os.path.join(root, "installer"), exist_ok=True)
+    write_bmp(os.path.join(root, "installer", "welcome.bmp"), icon.side_picture())
     if bad or clipped:
         sys.exit(1)
 

@@ -87,10 +87,12 @@ def read_bmp(path):
     return img
 
 
-def write_png(path, image, background=(0, 0, 0)):
-    """Writes an 8-bit RGB PNG; empty pixels take the background colour."""
+def png_bytes(image, background=(0, 0, 0), alpha=False):
+    """An 8-bit PNG of an Image (empty pixels take the background colour), or with
+    alpha=True of a list of rows of (r, g, b, a) tuples."""
     raw = bytearray()
-    for row in image.rows:
+    rows = image if alpha else image.rows
+    for row in rows:
         raw.append(0)
         for c in row:
             raw += bytes(c if c is not None else background)
@@ -99,12 +101,18 @@ def write_png(path, image, background=(0, 0, 0)):
         return (struct.pack(">I", len(payload)) + tag + payload
                 + struct.pack(">I", zlib.crc32(tag + payload) & 0xFFFFFFFF))
 
+    width, height = (len(rows[0]), len(rows)) if alpha else (image.width, image.height)
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
+    return png
+
+
+def write_png(path, image, background=(0, 0, 0)):
+    """Writes an 8-bit RGB PNG; empty pixels take the background colour."""
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(png_bytes(image, background))
 
 
 # A 3 x 5 font for labels: digits and a few letters, one string of 15 bits per glyph.
