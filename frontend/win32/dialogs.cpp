@@ -12,6 +12,7 @@
 namespace {
 constexpr int kConfigDialog = 2003;
 constexpr int kHelpDialog = 180;
+constexpr int kProgramIcon = 100;
 
 // Posted after a change of monitor scale, once the dialog manager has laid the dialog out anew.
 constexpr UINT kRefitPictures = WM_APP + 1;
@@ -104,15 +105,33 @@ void ReleasePictures(HWND dialog) {
     gFittedPictures.erase(found);
 }
 
-// The picture handling both dialogs share: fitted when made and after a change of scale.
-void FollowScale(HWND dialog, UINT message) {
+// The program's own icon (resource 100) in the dialog's caption and task bar button;
+// shared icons, which Windows keeps and frees itself.
+void ShowOwnIcon(HWND dialog) {
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
+    const struct {
+        WPARAM which;  // ICON_BIG or ICON_SMALL
+        int width;     // the system's size for it
+        int height;
+    } sizes[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+                 {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)}};
+    for (const auto& s : sizes) {
+        HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, s.width, s.height, LR_SHARED);
+        if (icon) SendMessageW(dialog, WM_SETICON, s.which, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+// What both dialogs share: the program's icon, and the pictures fitted when the dialog is
+// made and after a change of scale.
+void FollowDialog(HWND dialog, UINT message) {
+    if (message == WM_INITDIALOG) ShowOwnIcon(dialog);
     if (message == WM_INITDIALOG || message == kRefitPictures) FitPictures(dialog);
     if (message == WM_DPICHANGED) PostMessageW(dialog, kRefitPictures, 0, 0);
     if (message == WM_DESTROY) ReleasePictures(dialog);
 }
 
 INT_PTR CALLBACK HelpProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    FollowScale(dialog, message);
+    FollowDialog(dialog, message);
     if (message == WM_INITDIALOG) gHelpWindows.insert(dialog);
     if (message == WM_DESTROY) gHelpWindows.erase(dialog);
     if (message == WM_COMMAND && HelpWindowCloses(LOWORD(wParam))) DestroyWindow(dialog);
@@ -191,7 +210,7 @@ INT_PTR CALLBACK ConfigDialogWindow::Procedure(HWND dialog, UINT message, WPARAM
         self->dialog = dialog;
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
     }
-    FollowScale(dialog, message);
+    FollowDialog(dialog, message);
     auto* self = reinterpret_cast<ConfigDialogWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
     return self ? self->Handle(message, wParam, lParam) : FALSE;
 }
