@@ -27,7 +27,7 @@ void RectUnion::Build(const DamageRect* rects, size_t count, std::vector<DamageR
     // cutting's cost follows the size of the groups, not of the whole list.
     const int n = static_cast<int>(byTop.size());
     groupStart.assign(static_cast<size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i) ++groupStart[static_cast<size_t>(GroupOf(i)) + 1];
+    for (int i = 0; i < n; ++i) ++groupStart[static_cast<size_t>(parent[i]) + 1];
     for (int i = 0; i < n; ++i) groupStart[i + 1] += groupStart[i];
     grouped.resize(byTop.size());
     fill.assign(groupStart.begin(), groupStart.end() - 1);
@@ -36,8 +36,6 @@ void RectUnion::Build(const DamageRect* rects, size_t count, std::vector<DamageR
         const int first = groupStart[root], size = groupStart[root + 1] - first;
         if (size == 1)
             out->push_back(*grouped[static_cast<size_t>(first)]);
-        else if (size == 2)
-            CutPair(*grouped[static_cast<size_t>(first)], *grouped[static_cast<size_t>(first) + 1], out);
         else if (size > 1)
             SweepBands(grouped.data() + first, static_cast<size_t>(size), out);
     }
@@ -67,30 +65,6 @@ void RectUnion::FindGroups() {
         reaching.push_back({r.left, r.right, r.bottom, i});
     }
     for (int i = 0; i < n; ++i) parent[i] = GroupOf(i);
-}
-
-void RectUnion::CutPair(const DamageRect& a, const DamageRect& b, std::vector<DamageRect>* out) {
-    // The bands between the four edges: in each, a's columns, b's, or both joined (they
-    // overlap, so both make one span). Neighbouring bands with the same span are one piece.
-    int edges[4] = {a.top, a.bottom, b.top, b.bottom};
-    std::sort(edges, edges + 4);
-    DamageRect piece{0, 0, 0, 0};
-    bool growing = false;
-    for (int k = 0; k < 3; ++k) {
-        const int y0 = edges[k], y1 = edges[k + 1];
-        if (y0 == y1) continue;
-        const bool inA = a.top <= y0 && y0 < a.bottom, inB = b.top <= y0 && y0 < b.bottom;
-        const int left = inA && inB ? std::min(a.left, b.left) : inA ? a.left : b.left;
-        const int right = inA && inB ? std::max(a.right, b.right) : inA ? a.right : b.right;
-        if (growing && piece.left == left && piece.right == right && piece.bottom == y0) {
-            piece.bottom = y1;
-            continue;
-        }
-        if (growing) out->push_back(piece);
-        piece = {left, y0, right, y1};
-        growing = true;
-    }
-    if (growing) out->push_back(piece);
 }
 
 int RectUnion::GroupOf(int i) {

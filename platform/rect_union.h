@@ -40,22 +40,20 @@ private:
     void FindGroups();
     // The root of the group of byTop[i], shortening the path on the way.
     int GroupOf(int i);
-    // Cuts two overlapping rectangles, a above or level with b, into at most three pieces.
-    static void CutPair(const DamageRect& a, const DamageRect& b, std::vector<DamageRect>* out);
     // Cuts one group (byTop order) into banded pieces, appended to *out.
     void SweepBands(const DamageRect* const* group, size_t count, std::vector<DamageRect>* out);
 
-    std::vector<const DamageRect*> byTop;    // the input, in order of top
-    std::vector<uint64_t> keys;              // top and input position, for sorting byTop
+    std::vector<const DamageRect*> byTop;       // the input, in order of top
+    std::vector<uint64_t> keys;                 // top and input position, for sorting byTop
     std::vector<const DamageRect*> sortedTops;  // byTop being put in order
-    std::vector<int> parent;                 // per entry of byTop: its group's link
-    std::vector<Reach> reaching;             // rectangles still reaching down to the current top
-    std::vector<int> groupStart;             // per group root: where its members start in grouped
-    std::vector<int> fill;                   // per group root: the next free place in grouped
-    std::vector<const DamageRect*> grouped;  // byTop reordered group by group, each in order of top
-    std::vector<int> rows;                   // the group's tops and bottoms, in order, once each
-    std::vector<const DamageRect*> active;   // the rectangles crossing the current band, by left
-    std::vector<Span> spans;                 // the band's covered columns, left to right
-    std::vector<OpenPiece> open;             // the pieces growing, left to right
-    std::vector<OpenPiece> nextOpen;         // the same for the band being built
+    std::vector<int> parent;                    // per entry of byTop: a link to its group's root, then the root
+    std::vector<Reach> reaching;                // rectangles still reaching down to the current top
+    std::vector<int> groupStart;                // per group root: where its members start in grouped
+    std::vector<int> fill;                      // per group root: the next free place in grouped
+    std::vector<const DamageRect*> grouped;     // byTop reordered group by group, each in order of top
+    std::vector<int> rows;                      // the group's tops and bottoms, in order, once each
+    std::vector<const DamageRect*> active;      // the rectangles crossing the current band, by left
+    std::vector<Span> spans;                    // the band's covered columns, left to right
+    std::vector<OpenPiece> open;                // the pieces growing, left to right
+    std::vector<OpenPiece> nextOpen;            // the same for the band being built
 };
