@@ -33,18 +33,6 @@ struct FittedPicture {
 };
 std::map<HWND, std::vector<FittedPicture>> gFittedPictures;  // by dialog
 
-UINT DpiOf(HWND window) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    // Windows 10 1607 and later; before, the screen's one setting.
-    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi) return getDpi(window);
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
 // original drawn at width x height with halftone smoothing; null if GDI runs out.
 HBITMAP Redrawn(HBITMAP original, int width, int height) {
     BITMAP info{};
@@ -80,12 +68,12 @@ BOOL CALLBACK CollectPicture(HWND control, LPARAM list) {
 void FitPictures(HWND dialog) {
     std::vector<FittedPicture>& pictures = gFittedPictures[dialog];
     if (pictures.empty()) EnumChildWindows(dialog, CollectPicture, reinterpret_cast<LPARAM>(&pictures));
-    const UINT dpi = DpiOf(dialog);
+    const int dpi = static_cast<int>(MonitorDpi(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST)));
     for (FittedPicture& p : pictures) {
         BITMAP info{};
         GetObjectW(p.original, sizeof info, &info);
-        const int width = MulDiv(info.bmWidth, static_cast<int>(dpi), 96);
-        const int height = MulDiv(info.bmHeight, static_cast<int>(dpi), 96);
+        const int width = MulDiv(info.bmWidth, dpi, 96);
+        const int height = MulDiv(info.bmHeight, dpi, 96);
         HBITMAP shown = dpi > 96 ? Redrawn(p.original, width, height) : nullptr;
         SendMessageW(p.control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown ? shown : p.original));
         if (p.shown) DeleteObject(p.shown);

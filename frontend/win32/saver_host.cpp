@@ -17,15 +17,13 @@
 #include "frontend/win32/win32_host.h"
 #include "frontend/win32/winmm_sound.h"
 
-namespace {
-const wchar_t kClassName[] = L"VandrelSaverWindow";
-
-// The monitor's DPI as an integer scale: the effective DPI / 96, rounded.
+// The monitor's effective dots an inch (Windows 8.1 and later); before, the screen's one setting.
 double MonitorDpi(HMONITOR monitor) {
     using GetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    HMODULE shcore = LoadLibraryW(L"shcore.dll");
-    auto get = shcore ? reinterpret_cast<GetDpi>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                      : nullptr;
+    static HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    static const auto get =
+        shcore ? reinterpret_cast<GetDpi>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+               : nullptr;
     UINT x = 0, y = 0;
     if (get && get(monitor, 0, &x, &y) == S_OK && x > 0) return x;
     HDC screen = GetDC(nullptr);
@@ -33,6 +31,9 @@ double MonitorDpi(HMONITOR monitor) {
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
+
+namespace {
+const wchar_t kClassName[] = L"VandrelSaverWindow";
 
 int64_t NowMilliseconds() {
     static LARGE_INTEGER frequency{};

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+// The monitor's effective dots an inch (96 at 100 %).
+double MonitorDpi(HMONITOR monitor);
+
 // /s: full screen over every monitor until the user moves, clicks or types.
 int RunFullScreen(HINSTANCE instance);
 // /p HWND: inside a child of the preview window, until that window goes.
