@@ -2,6 +2,9 @@
 // become its buffer and scene, which outputs it covers, and which input ends it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "frontend/wayland/layer_shell_policy.h"
 #include "frontend/wayland/output_scene.h"
 
@@ -122,30 +125,38 @@ TEST(LayerInputRule, PointerMeasuredInTheLayout) {
     };
     for (const LayoutCase& c : cases) {
         LayerInputRule rule(false);
-        for (const auto& [surface, position] : c.places) rule.OutputAt(surface, position);
+        const LayerInputRule::PlaceOf placeOf = [&c](int surface) -> std::optional<LayoutPosition> {
+            for (const auto& [known, position] : c.places)
+                if (known == surface) return position;
+            return std::nullopt;
+        };
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const PointerStep& p = c.steps[i];
-            EXPECT_EQ(rule.PointerAt(p.surface, p.x, p.y), p.closes) << c.name << ", step " << i;
+            EXPECT_EQ(rule.PointerAt(p.surface, p.x, p.y, placeOf), p.closes) << c.name << ", step " << i;
         }
     }
 }
 
 TEST(LayerInputRule, PlacesThatComeLateChangeOrGo) {
+    std::map<int, LayoutPosition> places;  // what the compositor has told so far
+    const LayerInputRule::PlaceOf placeOf = [&places](int surface) -> std::optional<LayoutPosition> {
+        const auto found = places.find(surface);
+        if (found == places.end()) return std::nullopt;
+        return found->second;
+    };
     LayerInputRule rule(false);
-    EXPECT_FALSE(rule.PointerAt(0, 500, 765));  // seen before any place was told
-    rule.OutputAt(0, {0, 0});
-    rule.OutputAt(1, {1024, 0});
+    EXPECT_FALSE(rule.PointerAt(0, 500, 765, placeOf));  // seen before any place was told
+    places = {{0, {0, 0}}, {1, {1024, 0}}};
     // The layout changed: the second output now sits below the first. Its new place
     // counts, not the old one (by which this would be 500 px away).
-    rule.OutputAt(1, {0, 768});
-    EXPECT_FALSE(rule.PointerAt(1, 502, 1));
-    rule.OutputUnplaced(1);  // the output went: back to the crossing rule
-    EXPECT_TRUE(rule.PointerAt(1, 502, 1));
+    places[1] = {0, 768};
+    EXPECT_FALSE(rule.PointerAt(1, 502, 1, placeOf));
+    places.erase(1);  // the output went: back to the crossing rule
+    EXPECT_TRUE(rule.PointerAt(1, 502, 1, placeOf));
 
+    places = {{0, {0, 0}}, {1, {1024, 0}}};
     LayerInputRule hosted(true);
-    hosted.OutputAt(0, {0, 0});
-    hosted.OutputAt(1, {1024, 0});
-    EXPECT_FALSE(hosted.PointerAt(0, 1023, 300));
-    EXPECT_FALSE(hosted.PointerAt(1, 500, 300));
+    EXPECT_FALSE(hosted.PointerAt(0, 1023, 300, placeOf));
+    EXPECT_FALSE(hosted.PointerAt(1, 500, 300, placeOf));
 }
 }  // namespace

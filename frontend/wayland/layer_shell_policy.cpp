@@ -1,7 +1,5 @@
 #include "frontend/wayland/layer_shell_policy.h"
 
-#include <algorithm>
-
 LayerShellStart LayerShellStartFrom(const char* waylandSocket, const char* lockerOutputName) {
     LayerShellStart s;
     s.hostedByLocker = waylandSocket && *waylandSocket;
@@ -15,24 +13,7 @@ bool CoversOutput(const LayerShellStart& start, const std::string& name, const s
     return name == start.lockerOutput;
 }
 
-void LayerInputRule::OutputAt(int surface, LayoutPosition position) {
-    OutputUnplaced(surface);
-    places.push_back({surface, position});
-}
-
-void LayerInputRule::OutputUnplaced(int surface) {
-    places.erase(
-        std::remove_if(places.begin(), places.end(), [surface](const Placed& p) { return p.surface == surface; }),
-        places.end());
-}
-
-const LayerInputRule::Placed* LayerInputRule::Find(int surface) const {
-    for (const Placed& p : places)
-        if (p.surface == surface) return &p;
-    return nullptr;
-}
-
-bool LayerInputRule::PointerAt(int surface, int x, int y) {
+bool LayerInputRule::PointerAt(int surface, int x, int y, const PlaceOf& placeOf) {
     if (hosted) return false;
     if (originSurface < 0) originSurface = surface;
     InputEvent move;
@@ -43,11 +24,11 @@ bool LayerInputRule::PointerAt(int surface, int x, int y) {
         // On another output's surface: with both places known, the position in the origin
         // surface's own coordinates (the layout's, shifted); without them all it says is
         // that the pointer crossed over.
-        const Placed* origin = Find(originSurface);
-        const Placed* here = Find(surface);
+        const std::optional<LayoutPosition> origin = placeOf ? placeOf(originSurface) : std::nullopt;
+        const std::optional<LayoutPosition> here = placeOf ? placeOf(surface) : std::nullopt;
         if (!origin || !here) return true;
-        move.x += here->position.x - origin->position.x;
-        move.y += here->position.y - origin->position.y;
+        move.x += here->x - origin->x;
+        move.y += here->y - origin->y;
     }
     return policy.Closes(move);
 }

@@ -2,6 +2,8 @@
 // outputs it takes, and which input ends it.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,22 +42,16 @@ public:
 
     bool KeyPressed() const { return !hosted; }
     bool ButtonPressed() const { return !hosted; }
-    // The output under the surface numbered surface sits at position in the layout;
-    // OutputUnplaced: its place is not known (not told yet, or the output is gone).
-    void OutputAt(int surface, LayoutPosition position);
-    void OutputUnplaced(int surface);
-    // The pointer is at (x, y) on the surface numbered surface.
-    bool PointerAt(int surface, int x, int y);
+    // Where the output under the surface numbered surface sits in the layout, if known
+    // (not told yet, or the output is gone: unknown). Asked at each pointer report, so a
+    // layout changed while the saver runs counts as it is now.
+    using PlaceOf = std::function<std::optional<LayoutPosition>(int surface)>;
+    // The pointer is at (x, y) on the surface numbered surface; without placeOf no place
+    // is known.
+    bool PointerAt(int surface, int x, int y, const PlaceOf& placeOf = {});
 
 private:
-    struct Placed {
-        int surface;              // the surface's number
-        LayoutPosition position;  // its output's place
-    };
-    const Placed* Find(int surface) const;
-
     bool hosted;                                // under a locker
     int originSurface = -1;                     // where the pointer was first seen; -1 before
-    std::vector<Placed> places;                 // the outputs whose place is known
     InputPolicy policy{SaverMode::FullScreen};  // the move rule, in that surface's coordinates
 };

@@ -414,8 +414,6 @@ void LayerShellRun::AddOutput(WaylandOutput* output) {
 
 void LayerShellRun::RemoveOutput(WaylandOutput* output) {
     waiting.erase(std::remove(waiting.begin(), waiting.end(), output), waiting.end());
-    for (const auto& s : savers)
-        if (s->Output() == output) rule->OutputUnplaced(s->Number());
     savers.erase(std::remove_if(savers.begin(), savers.end(),
                                 [output](const std::unique_ptr<OutputSaver>& s) { return s->Output() == output; }),
                  savers.end());
@@ -429,19 +427,17 @@ void LayerShellRun::Input(const InputNews& n) {
     }
 }
 
-// The outputs' places as the compositor tells them now (a layout may change while the
-// saver runs), then the pointer measured on its surface.
+// The pointer measured on its surface, with the outputs' places as the compositor tells
+// them now (a layout may change while the saver runs).
 void LayerShellRun::PointerAt(const InputNews& n) {
-    for (const auto& s : savers) {
-        const WaylandOutput* o = s->Output();
-        if (o->placed) {
-            rule->OutputAt(s->Number(), {o->layoutX, o->layoutY});
-        } else {
-            rule->OutputUnplaced(s->Number());
-        }
-    }
+    const LayerInputRule::PlaceOf placeOf = [this](int number) -> std::optional<LayoutPosition> {
+        for (const auto& s : savers)
+            if (s->Number() == number && s->Output()->placed)
+                return LayoutPosition{s->Output()->layoutX, s->Output()->layoutY};
+        return std::nullopt;
+    };
     for (const auto& s : savers)
-        if (s->Owns(n.surface)) run.closeRequested |= rule->PointerAt(s->Number(), n.x, n.y);
+        if (s->Owns(n.surface)) run.closeRequested |= rule->PointerAt(s->Number(), n.x, n.y, placeOf);
 }
 
 // Sleeps until the compositor sends something, a signal comes or milliseconds pass
