@@ -365,21 +365,22 @@ void ShmImageTarget::PutPoints(bool last) {
     DamageRect box{memory.width, memory.height, 0, 0};
     for (size_t i = from; i < sceneRects; ++i) {
         const DamageRect& r = written[i];
-        clip.push_back(ClipRect{static_cast<short>(r.left), static_cast<short>(r.top), static_cast<unsigned short>(r.right - r.left),
-                        static_cast<unsigned short>(r.bottom - r.top)});
+        clip.push_back(ClipRect{static_cast<short>(r.left), static_cast<short>(r.top),
+                                static_cast<unsigned short>(r.right - r.left),
+                                static_cast<unsigned short>(r.bottom - r.top)});
         box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                std::max(box.bottom, r.bottom)};
     }
     // In rows, then columns, each once (a pixel darkened twice is named twice): the
     // server takes such a list as it is, without sorting it again.
-    std::sort(clip.begin(), clip.end(), [](const ClipRect& a, const ClipRect& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(clip.begin(), clip.end(),
+              [](const ClipRect& a, const ClipRect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     clip.erase(std::unique(clip.begin(), clip.end(),
                            [](const ClipRect& a, const ClipRect& b) { return a.x == b.x && a.y == b.y; }),
                clip.end());
     static_assert(sizeof(ClipRect) == sizeof(XRectangle) && offsetof(ClipRect, height) == offsetof(XRectangle, height));
-    XSetClipRectangles(display, gc, 0, 0, reinterpret_cast<XRectangle*>(clip.data()), static_cast<int>(clip.size()), YXSorted);
+    XSetClipRectangles(display, gc, 0, 0, reinterpret_cast<XRectangle*>(clip.data()), static_cast<int>(clip.size()),
+                       YXSorted);
     Put(box, last);
     XSetClipMask(display, gc, None);
 }
