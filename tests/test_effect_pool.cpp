@@ -242,7 +242,8 @@ TEST(DirtyRects, PresentCopiesTheUnionOfOverlappingRectangles) {
                     for (int x = r.left; x < r.right; ++x) ++copies[y][x];
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 96; ++x)
-                    wrong += (copies[y][x] > 0 && !inUnion[y][x]) || (scale > 1 && copies[y][x] != (inUnion[y][x] ? 1 : 0));
+                    wrong +=
+                        (copies[y][x] > 0 && !inUnion[y][x]) || (scale > 1 && copies[y][x] != (inUnion[y][x] ? 1 : 0));
             EXPECT_EQ(wrong, 0) << "damage outside the rectangles, or a scaled pixel not written once, round " << round;
         }
     }
